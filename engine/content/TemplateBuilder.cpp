@@ -1,0 +1,195 @@
+#include "engine/content/TemplateBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+struct TemplateBuilder::Pending {
+    Component* component;
+    const ComponentType* type;
+    const nlohmann::json* fields;
+    std::string where;
+};
+
+namespace {
+const char* kNodeKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "rect",
+                           "template", "components", "set", "children", "_comment"};
+bool IsNodeKey(const std::string& k) {
+    for (const char* n : kNodeKeys)
+        if (k == n) return true;
+    return false;
+}
+}  // namespace
+
+GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Transform* parent, const std::string& path,
+                                       std::vector<Pending>& pending) {
+    Engine& engine = Engine::Get();
+    if (!node.is_object()) {
+        Log::Error(file_ + ": " + (path.empty() ? "root" : path) + ": an object must be a JSON object");
+        ok_ = false;
+        return nullptr;
+    }
+    std::string name = node.value("name", std::string());
+    std::string where = path.empty() ? (name.empty() ? "root" : name) : path + "/" + name;
+    for (auto it = node.begin(); it != node.end(); ++it)
+        if (!IsNodeKey(it.key())) {
+            Log::Error(file_ + ": " + where + ": unknown key \"" + it.key() + "\"");
+            ok_ = false;
+        }
+
+    GameObject* go = nullptr;
+    if (node.contains("template")) {
+        std::string key = node["template"].is_string() ? node["template"].get<std::string>() : "";
+        GameObject* proto = key.empty() ? nullptr : Resources::LoadPrefab(key);
+        if (!proto) {
+            Log::Error(file_ + ": " + where + ": nested template \"" + key + "\" could not be loaded");
+            ok_ = false;
+            return nullptr;
+        }
+        go = engine.CloneTree(proto, parent, scene);
+        if (name.empty()) name = proto->name;
+        go->name = name;
+        go->transform()->name = name;
+    } else {
+        std::unique_ptr<Transform> tr;
+        if (node.contains("rect")) {
+            const ComponentType* rt = ComponentRegistry::Instance().Find("RectTransform");
+            if (rt && rt->create) tr.reset(static_cast<Transform*>(rt->create().release()));
+            else {
+                Log::Error(file_ + ": " + where + ": \"rect\" needs the RectTransform type, which is not registered");
+                ok_ = false;
+            }
+        }
+        go = engine.CreateObject(name.empty() ? "GameObject" : name, std::move(tr), scene);
+        if (parent) go->transform()->SetParent(parent, false);
+    }
+    Transform* t = go->transform();
+    float f[3];
+    if (node.contains("position")) {
+        if (ReadFloats(node["position"], f, 3)) t->SetLocalPosition({f[0], f[1], f[2]});
+        else { Log::Error(file_ + ": " + where + ": \"position\" must be [x, y, z]"); ok_ = false; }
+    }
+    if (node.contains("rotation")) {
+        if (ReadFloats(node["rotation"], f, 3)) t->SetLocalRotation(Quaternion::Euler(f[0], f[1], f[2]));
+        else { Log::Error(file_ + ": " + where + ": \"rotation\" must be Euler angles [x, y, z]"); ok_ = false; }
+    }
+    if (node.contains("scale")) {
+        if (node["scale"].is_number()) {
+            float s = node["scale"].get<float>();
+            t->SetLocalScale({s, s, s});
+        } else if (ReadFloats(node["scale"], f, 3)) t->SetLocalScale({f[0], f[1], f[2]});
+        else { Log::Error(file_ + ": " + where + ": \"scale\" must be [x, y, z] or a number"); ok_ = false; }
+    }
+    if (node.contains("active")) go->activeSelf_ = node["active"].is_boolean() ? node["active"].get<bool>() : true;
+    if (node.contains("layer")) {
+        int layer = node["layer"].is_number_integer() ? node["layer"].get<int>() : -1;
+        if (layer < 0 || layer > 31) { Log::Error(file_ + ": " + where + ": \"layer\" must be 0..31"); ok_ = false; }
+        else go->layer_ = layer;
+    }
+    if (node.contains("tag") && node["tag"].is_string()) go->tag = node["tag"].get<std::string>();
+    if (node.contains("rect")) {
+        if (const ComponentType* rt = ComponentRegistry::Instance().Find(typeid(*t)))
+            pending.push_back({t, rt, &node["rect"], where + " (RectTransform)"});
+    }
+    if (node.contains("components")) {
+        const auto& comps = node["components"];
+        if (!comps.is_array()) {
+            Log::Error(file_ + ": " + where + ": \"components\" must be a list");
+            ok_ = false;
+        } else {
+            for (const auto& cj : comps) {
+                std::string typeName = cj.is_object() ? cj.value("type", std::string()) : std::string();
+                const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+                if (!type || !type->create) {
+                    Log::Error(file_ + ": " + where + ": unknown component type \"" + typeName + "\"");
+                    ok_ = false;
+                    continue;
+                }
+                std::unique_ptr<Component> c = type->create();
+                Component* raw = c.get();
+                raw->gameObject_ = go;
+                raw->name = go->name;
+                if (cj.contains("enabled") && cj["enabled"].is_boolean()) raw->enabled_ = cj["enabled"].get<bool>();
+                go->components_.push_back(std::move(c));
+                pending.push_back({raw, type, &cj, where + " (" + typeName + ")"});
+            }
+        }
+    }
+    if (node.contains("set")) {
+        const auto& set = node["set"];
+        for (auto it = set.begin(); set.is_object() && it != set.end(); ++it) {
+            const ComponentType* type = ComponentRegistry::Instance().Find(it.key());
+            Component* target = nullptr;
+            if (type)
+                for (auto& c : go->components_)
+                    if (std::type_index(typeid(*c)) == type->type) target = c.get();
+            if (!target) {
+                Log::Error(file_ + ": " + where + ": \"set\" names \"" + it.key() + "\", which the object does not have");
+                ok_ = false;
+                continue;
+            }
+            pending.push_back({target, type, &it.value(), where + " (" + it.key() + ")"});
+        }
+    }
+    if (node.contains("children")) {
+        const auto& kids = node["children"];
+        if (!kids.is_array()) {
+            Log::Error(file_ + ": " + where + ": \"children\" must be a list");
+            ok_ = false;
+        } else {
+            for (const auto& k : kids) BuildNode(k, scene, t, where, pending);
+        }
+    }
+    return go;
+}
+
+void TemplateBuilder::ReadPending(std::vector<Pending>& pending, GameObject* root, const std::vector<GameObject*>& roots) {
+    for (auto& p : pending) {
+        FieldReadContext ctx;
+        ctx.root = root;
+        ctx.roots = roots;
+        ctx.file = file_;
+        ctx.where = p.where;
+        for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "type" || key == "enabled" || key == "_comment") continue;
+            const FieldInfo* f = p.type->FindField(key);
+            if (!f) {
+                ctx.Fail("unknown field \"" + key + "\"");
+                continue;
+            }
+            f->read(*p.component, it.value(), ctx);
+        }
+        if (!ctx.ok) ok_ = false;
+    }
+}
+
+GameObject* TemplateBuilder::BuildTree(const nlohmann::json& node, int scene, Transform* parent) {
+    std::vector<Pending> pending;
+    GameObject* root = BuildNode(node, scene, parent, "", pending);
+    if (!root) return nullptr;
+    ReadPending(pending, root, {});
+    return root;
+}
+
+std::vector<GameObject*> TemplateBuilder::BuildRoots(const nlohmann::json& nodes, int scene) {
+    std::vector<GameObject*> roots;
+    std::vector<Pending> pending;
+    if (!nodes.is_array()) {
+        Log::Error(file_ + ": \"objects\" must be a list");
+        ok_ = false;
+        return roots;
+    }
+    for (const auto& n : nodes)
+        if (GameObject* go = BuildNode(n, scene, nullptr, "", pending)) roots.push_back(go);
+    ReadPending(pending, nullptr, roots);
+    return roots;
+}
+
+}  // namespace engine

@@ -1,0 +1,586 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    assert(!g_current && "only one Engine may exist at a time");
+    g_current = this;
+    Random::InitState(config_.seed);
+    resources_ = std::make_unique<ResourceCache>(config_.assetDir);
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    // Tear down scene objects first (their OnDestroy may still reach systems), then systems, then prototypes.
+    for (auto& o : objects_)
+        if (o && !o->isPrototype() && !o->transform()->parent()) DestroyNow(o.get());
+    for (auto& r : routines_)
+        if (r.state->handle) {
+            r.state->handle.destroy();
+            r.state->handle = nullptr;
+        }
+    routines_.clear();
+    delayed_.clear();
+    scenes_.reset();
+    for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) it->reset();
+    systems_.clear();
+    for (auto& o : objects_)
+        if (o && !o->transform()->parent()) DestroyNow(o.get());
+    objects_.clear();
+    resources_.reset();
+    store_.reset();
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+Engine& Engine::Get() {
+    assert(g_current && "no Engine running: create an engine::Engine first");
+    return *g_current;
+}
+
+ResourceCache& Engine::resources() { return *resources_; }
+SceneManager& Engine::scenes() { return *scenes_; }
+
+KeyValueStore* Engine::store() {
+    if (!storeTried_) {
+        storeTried_ = true;
+        std::string folder = config_.dataDir.empty() ? DefaultDataFolder() : config_.dataDir;
+        std::string error;
+        store_ = KeyValueStore::Open(folder, &error);
+        if (!store_) Log::Error(error);
+    }
+    return store_.get();
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    EngineSystem* raw = system.get();
+    systems_[type] = raw;
+    auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw->order(),
+                                [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->order(); });
+    systemOrder_.insert(pos, std::move(system));
+}
+
+// ---- objects -----------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(const std::string& name, std::unique_ptr<Transform> transform, int scene) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(name));
+    GameObject* raw = go.get();
+    raw->scene_ = scene == -2 ? activeScene_ : scene;
+    if (!transform) transform = std::make_unique<Transform>();
+    transform->gameObject_ = raw;
+    transform->name = name;
+    raw->transform_ = transform.get();
+    raw->components_.push_back(std::move(transform));
+    if (!freeSlots_.empty()) {
+        raw->storageIndex_ = freeSlots_.back();
+        freeSlots_.pop_back();
+        objects_[raw->storageIndex_] = std::move(go);
+    } else {
+        raw->storageIndex_ = static_cast<int>(objects_.size());
+        objects_.push_back(std::move(go));
+    }
+    return raw;
+}
+
+size_t Engine::objectCount() const { return objects_.size() - freeSlots_.size(); }
+
+namespace {
+void CollectTree(const GameObject* go, std::vector<const GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform()->children()) CollectTree(c->gameObject(), out);
+}
+}  // namespace
+
+GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the object to copy is null");
+        return nullptr;
+    }
+    GameObject* root = CloneTree(original, parent, parent ? parent->gameObject()->sceneId() : activeScene_);
+    root->name = original->name + "(Clone)";
+    // Life cycle: Awake/OnEnable of every component in the copy before we return.
+    if (root->activeInHierarchy()) ActivateTree(root);
+    return root;
+}
+
+GameObject* Engine::CloneTree(const GameObject* original, Transform* parent, int scene) {
+    std::vector<const GameObject*> sources;
+    CollectTree(original, sources);
+    CloneMap map;
+    std::vector<GameObject*> copies;
+    copies.reserve(sources.size());
+    // 1. the objects and their (default-constructed) components, inactive to the engine until step 3
+    for (const GameObject* src : sources) {
+        std::unique_ptr<Transform> t;
+        const ComponentType* tt = ComponentRegistry::Instance().Find(typeid(*src->transform()));
+        if (tt && tt->create) t.reset(static_cast<Transform*>(tt->create().release()));
+        GameObject* dst = CreateObject(src->name, std::move(t), GameObject::kPrototypeScene);
+        dst->activeSelf_ = src->activeSelf_;
+        dst->layer_ = src->layer_;
+        dst->tag = src->tag;
+        map.map[src] = dst;
+        map.map[src->transform()] = dst->transform();
+        for (size_t i = 1; i < src->components_.size(); ++i) {
+            const Component* sc = src->components_[i].get();
+            if (sc->destroyed_) continue;
+            const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*sc));
+            if (!type || !type->create) {
+                Log::Error("Instantiate: component of \"" + src->name + "\" cannot be copied (type not registered)");
+                continue;
+            }
+            std::unique_ptr<Component> dc = type->create();
+            dc->gameObject_ = dst;
+            dc->name = dst->name;
+            dc->enabled_ = sc->enabled_;
+            map.map[sc] = dc.get();
+            dst->components_.push_back(std::move(dc));
+        }
+        copies.push_back(dst);
+    }
+    // 2. hierarchy, transforms and fields (references remapped into the copy)
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const GameObject* src = sources[i];
+        GameObject* dst = copies[i];
+        Transform* st = src->transform();
+        Transform* dt = dst->transform();
+        if (i > 0) {
+            Transform* p = static_cast<Transform*>(map.map.at(st->parent()));
+            dt->parent_ = p;
+            p->children_.push_back(dt);
+        }
+        dt->localPosition_ = st->localPosition_;
+        dt->localRotation_ = st->localRotation_;
+        dt->localScale_ = st->localScale_;
+        if (const ComponentType* tt = ComponentRegistry::Instance().Find(typeid(*st))) tt->CopyFields(*st, *dt, map);
+        for (size_t c = 1; c < src->components_.size(); ++c) {
+            const Component* sc = src->components_[c].get();
+            auto it = map.map.find(sc);
+            if (it == map.map.end()) continue;
+            const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*sc));
+            type->CopyFields(*sc, *static_cast<Component*>(it->second), map);
+        }
+    }
+    GameObject* root = copies.front();
+    for (GameObject* c : copies) c->scene_ = scene;
+    if (parent) {
+        root->transform()->parent_ = parent;
+        parent->children_.push_back(root->transform());
+    }
+    root->transform()->MarkDirty();
+    return root;
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+    if (!original) {
+        Log::Error("Instantiate: the object to copy is null");
+        return nullptr;
+    }
+    GameObject* root = CloneTree(original, parent, parent ? parent->gameObject()->sceneId() : activeScene_);
+    root->name = original->name + "(Clone)";
+    // Placed before activation so Awake/OnEnable see the final pose.
+    root->transform()->SetPositionAndRotation(position, rotation);
+    if (root->activeInHierarchy()) ActivateTree(root);
+    return root;
+}
+
+void Engine::Destroy(GameObject* go, float delay) {
+    if (!go || go->destroying_) return;
+    if (delay <= 0) {
+        if (go->destroyQueued_) return;
+        go->destroyQueued_ = true;
+    }
+    destroyQueue_.push_back({Ref<GameObject>(go), delay <= 0 ? -1.0 : time_ + delay});
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("Destroy: a transform cannot be removed; destroy its object instead");
+        return;
+    }
+    componentDestroyQueue_.push_back(Ref<Component>(c));
+}
+
+void Engine::DestroyImmediate(GameObject* go) {
+    if (!go || go->destroying_) return;
+    DestroyNow(go);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    Transform* root = go->transform()->root();
+    std::vector<const GameObject*> tree;
+    CollectTree(root->gameObject(), tree);
+    for (const GameObject* o : tree) const_cast<GameObject*>(o)->scene_ = GameObject::kPersistentScene;
+}
+
+void Engine::DestroyScene(int sceneId) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o && o->scene_ == sceneId && !o->transform()->parent() && !o->destroying_) roots.push_back(o.get());
+    for (GameObject* r : roots) DestroyNow(r);
+}
+
+void Engine::DestroyNow(GameObject* go) {
+    go->destroying_ = true;
+    std::vector<const GameObject*> tree;
+    CollectTree(go, tree);
+    for (const GameObject* o : tree) const_cast<GameObject*>(o)->destroying_ = true;
+    // Disable (if live), then OnDestroy for every component that woke up.
+    if (go->activeInHierarchy()) DeactivateTree(go);
+    for (const GameObject* o : tree) {
+        for (auto& c : o->components_) {
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+            c->lifeToken()->alive = false;
+        }
+        o->lifeToken()->alive = false;
+    }
+    if (Transform* p = go->transform()->parent_) p->RemoveChild(go->transform());
+    go->transform()->parent_ = nullptr;
+    // Free children before parents so no dangling parent pointers are walked.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = const_cast<GameObject*>(*it);
+        int slot = o->storageIndex_;
+        for (auto& c : o->components_)
+            if (c->updateSlot_ >= 0) UnregisterLive(c.get());
+        freeSlots_.push_back(slot);
+        objects_[slot].reset();
+    }
+}
+
+// ---- life cycle --------------------------------------------------------------------------------
+
+void Engine::ActivateTree(GameObject* go) {
+    // Pre-order over objects that are themselves active; Awake then OnEnable per component.
+    if (!go->activeSelf_ || go->destroying_) return;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->destroyed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+            if (!go->activeInHierarchy()) return;  // Awake deactivated it
+        }
+        if (c->enabled_ && !c->live_) EnableComponent(c);
+        if (!go->activeInHierarchy()) return;
+    }
+    std::vector<Transform*> kids = go->transform_->children_;
+    for (Transform* t : kids) {
+        if (!t->alive()) continue;
+        ActivateTree(t->gameObject());
+    }
+}
+
+void Engine::DeactivateTree(GameObject* go) {
+    for (auto& c : go->components_) {
+        if (c->live_) DisableComponent(c.get());
+        StopRoutines(c.get());
+    }
+    std::vector<Transform*> kids = go->transform_->children_;
+    for (Transform* t : kids)
+        if (t->alive() && t->gameObject()->activeSelf_) DeactivateTree(t->gameObject());
+}
+
+void Engine::EnableComponent(Component* c) {
+    c->live_ = true;
+    RegisterLive(c);
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.push_back(Ref<Component>(c));
+    }
+    c->OnEnable();
+}
+
+void Engine::DisableComponent(Component* c) {
+    c->live_ = false;
+    UnregisterLive(c);
+    c->OnDisable();
+}
+
+void Engine::ComponentAdded(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (go->isPrototype() || !go->activeInHierarchy()) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && !c->live_ && go->activeInHierarchy() && !c->destroyed_) EnableComponent(c);
+}
+
+void Engine::ComponentEnabledChanged(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (go->isPrototype() || !go->activeInHierarchy() || c->destroyed_) return;
+    if (c->enabled_ && !c->live_) {
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        EnableComponent(c);
+    } else if (!c->enabled_ && c->live_) {
+        DisableComponent(c);
+    }
+}
+
+void Engine::RegisterLive(Component* c) {
+    c->updateSlot_ = static_cast<int>(live_.size());
+    live_.push_back(c);
+}
+
+void Engine::UnregisterLive(Component* c) {
+    if (c->updateSlot_ < 0) return;
+    live_[c->updateSlot_] = nullptr;
+    c->updateSlot_ = -1;
+    liveHasHoles_ = true;
+}
+
+void Engine::CompactLive() {
+    if (!liveHasHoles_ || iterating_ > 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < live_.size(); ++r) {
+        if (!live_[r]) continue;
+        live_[r]->updateSlot_ = static_cast<int>(w);
+        live_[w++] = live_[r];
+    }
+    live_.resize(w);
+    liveHasHoles_ = false;
+}
+
+size_t Engine::liveComponentCount() const {
+    size_t n = 0;
+    for (Component* c : live_)
+        if (c) ++n;
+    return n;
+}
+
+void Engine::RunPendingStarts() {
+    // Starts may enable more components; loop until none is waiting.
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_) continue;
+            if (!c->live_) {
+                // Disabled before its first frame: Start waits for the next enable.
+                continue;
+            }
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+// ---- frame loop --------------------------------------------------------------------------------
+
+#define ENGINE_FOR_LIVE(CALL)                                   \
+    do {                                                        \
+        ++iterating_;                                           \
+        size_t n_ = live_.size();                               \
+        for (size_t i_ = 0; i_ < n_; ++i_) {                    \
+            Component* c_ = live_[i_];                          \
+            if (c_ && c_->started_) c_->CALL();                 \
+        }                                                       \
+        --iterating_;                                           \
+        CompactLive();                                          \
+    } while (0)
+
+void Engine::Tick(float frameSeconds) {
+    if (!(frameSeconds >= 0)) frameSeconds = 0;  // also rejects NaN
+    float unscaled = std::min(frameSeconds, config_.maxFrameTime);
+    ++frameCount_;
+    unscaledDeltaTime_ = unscaled;
+    unscaledTime_ += unscaled;
+    deltaTime_ = unscaled * timeScale_;
+    time_ += deltaTime_;
+
+    scenes_->Update();
+    for (auto& s : systemOrder_) s->BeginFrame();
+
+    fixedAccumulator_ += deltaTime_;
+    fixedStepsLastFrame_ = 0;
+    const double step = config_.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-7 >= step) {
+        fixedAccumulator_ -= step;
+        ++fixedStepsLastFrame_;
+        RunPendingStarts();
+        inFixedStep_ = true;
+        ENGINE_FOR_LIVE(FixedUpdate);
+        for (auto& s : systemOrder_) s->FixedStep(config_.fixedDeltaTime);
+        for (auto& s : systemOrder_) s->AfterFixedStep();
+        inFixedStep_ = false;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+    RunPendingStarts();
+    ENGINE_FOR_LIVE(Update);
+    RunScheduler();
+    for (auto& s : systemOrder_) s->AfterUpdate();
+    RunPendingStarts();
+    ENGINE_FOR_LIVE(LateUpdate);
+    for (auto& s : systemOrder_) s->Render();
+    ProcessDestroyQueue();
+    for (auto& s : systemOrder_) s->EndFrame();
+}
+
+#undef ENGINE_FOR_LIVE
+
+void Engine::StepFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) Tick(frameSeconds);
+}
+
+void Engine::StepSeconds(float seconds, float frameSeconds) {
+    int frames = static_cast<int>(seconds / frameSeconds + 0.5f);
+    StepFrames(frames, frameSeconds);
+}
+
+void Engine::ProcessDestroyQueue() {
+    if (!componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> q;
+        q.swap(componentDestroyQueue_);
+        for (auto& r : q) {
+            Component* c = r.get();
+            if (!c || c->destroyed_) continue;
+            GameObject* go = c->gameObject_;
+            if (c->live_) DisableComponent(c);
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            c->lifeToken()->alive = false;
+            auto& comps = go->components_;
+            for (auto it = comps.begin(); it != comps.end(); ++it)
+                if (it->get() == c) {
+                    comps.erase(it);
+                    break;
+                }
+        }
+    }
+    if (destroyQueue_.empty()) return;
+    std::vector<DestroyRequest> due;
+    auto it = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), [this](const DestroyRequest& r) {
+        return r.target && r.due >= 0 && r.due > time_;  // keep the ones still waiting
+    });
+    due.assign(std::make_move_iterator(it), std::make_move_iterator(destroyQueue_.end()));
+    destroyQueue_.erase(it, destroyQueue_.end());
+    for (auto& r : due)
+        if (GameObject* go = r.target.get(); go && !go->destroying_) DestroyNow(go);
+}
+
+// ---- scheduler ---------------------------------------------------------------------------------
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+    auto state = std::make_shared<RoutineState>();
+    state->handle = routine.release();
+    if (!state->handle) return state;
+    if (owner && !owner->gameObject()->activeInHierarchy()) {
+        Log::Error("StartCoroutine: \"" + owner->gameObject()->name + "\" is inactive, the routine does not run");
+        state->handle.destroy();
+        state->handle = nullptr;
+        return state;
+    }
+    routines_.push_back({Ref<Component>(owner), owner != nullptr, state});
+    // Runs at once up to its first wait.
+    state->handle.resume();
+    return state;
+}
+
+void Engine::Invoke(Component* owner, std::function<void()> fn, float delay, bool realtime) {
+    delayed_.push_back({Ref<Component>(owner), owner != nullptr,
+                        (realtime ? unscaledTime_ : time_) + std::max(0.0f, delay), realtime, std::move(fn)});
+}
+
+void Engine::CancelInvokes(Component* owner) {
+    for (auto& d : delayed_)
+        if (d.hasOwner && d.owner.get() == owner) d.fn = nullptr;
+}
+
+void Engine::StopRoutines(Component* owner) {
+    for (auto& r : routines_)
+        if (r.owner.get() == owner) r.state->stopped = true;
+}
+
+void Engine::RunScheduler() {
+    // Delayed calls that are due; calls added while running wait for the next frame.
+    if (!delayed_.empty()) {
+        std::vector<Delayed> ready;
+        auto it = std::stable_partition(delayed_.begin(), delayed_.end(), [this](const Delayed& d) {
+            if (!d.fn) return false;
+            if (d.hasOwner && !d.owner) return false;
+            return (d.realtime ? unscaledTime_ : time_) + 1e-9 < d.due;
+        });
+        ready.assign(std::make_move_iterator(it), std::make_move_iterator(delayed_.end()));
+        delayed_.erase(it, delayed_.end());
+        for (auto& d : ready)
+            if (d.fn && (!d.hasOwner || d.owner)) d.fn();
+    }
+    if (routines_.empty()) return;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = routines_[i];
+        RoutineState* s = e.state.get();
+        if (s->finished()) continue;
+        if (e.hasOwner) {
+            Component* owner = e.owner.get();
+            if (!owner || !owner->gameObject()->activeInHierarchy()) {
+                s->stopped = true;
+                continue;
+            }
+        }
+        auto& p = s->handle.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case Routine::Wait::None: ready = true; break;
+            case Routine::Wait::Frame: ready = frameCount_ >= p.resumeFrame; break;
+            case Routine::Wait::Seconds: ready = time_ + 1e-9 >= p.resumeAt; break;
+            case Routine::Wait::RealSeconds: ready = unscaledTime_ + 1e-9 >= p.resumeAt; break;
+            case Routine::Wait::Until: ready = p.until && p.until(); break;
+            case Routine::Wait::Done: ready = false; break;
+        }
+        if (ready) {
+            p.wait = Routine::Wait::None;
+            s->handle.resume();
+        }
+    }
+    // Drop finished routines (those started during this pass stay).
+    std::erase_if(routines_, [](const RoutineEntry& e) {
+        if (!e.state->finished()) return false;
+        if (e.state->handle) {
+            e.state->handle.destroy();
+            e.state->handle = nullptr;
+        }
+        return true;
+    });
+}
+
+// ---- free functions ----------------------------------------------------------------------------
+
+GameObject* Instantiate(const GameObject* original, Transform* parent) { return Engine::Get().Instantiate(original, parent); }
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    return Engine::Get().Instantiate(original, position, rotation, parent);
+}
+void Destroy(GameObject* go, float delay) { Engine::Get().Destroy(go, delay); }
+void Destroy(Component* c) { Engine::Get().Destroy(c); }
+void DestroyImmediate(GameObject* go) { Engine::Get().DestroyImmediate(go); }
+void DontDestroyOnLoad(GameObject* go) { Engine::Get().DontDestroyOnLoad(go); }
+
+}  // namespace engine

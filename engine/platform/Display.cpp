@@ -1,0 +1,24 @@
+#include "engine/platform/Display.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+bool DisplayAvailable(std::string* why) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool offscreen = driver && std::string(driver) == "offscreen";
+    if (!offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (why) *why = "no display found (DISPLAY is not set)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (why) *why = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+}  // namespace engine
