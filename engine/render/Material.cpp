@@ -1,0 +1,152 @@
+#include "engine/render/Material.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+const std::vector<float> kNoArray;
+
+bool IsBlendingShader(const std::string& shader) {
+    return shader == "Transparent" || shader == "Particle" || shader == "Scan" || shader == "UnlitTransparent";
+}
+}  // namespace
+
+float Material::GetFloat(const std::string& property) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloatArray(const std::string& property, const float* values, int count) {
+    auto& v = floatArrays_[property];
+    v.assign(values, values + (count > 0 ? count : 0));
+}
+
+const std::vector<float>& Material::GetFloatArray(const std::string& property) const {
+    auto it = floatArrays_.find(property);
+    return it == floatArrays_.end() ? kNoArray : it->second;
+}
+
+void Material::SetColor(const std::string& property, const Color& value) {
+    if (property == "_Color") color = value;
+    else colors_[property] = value;
+}
+
+Color Material::GetColor(const std::string& property) const {
+    if (property == "_Color") return color;
+    auto it = colors_.find(property);
+    return it == colors_.end() ? Color::white() : it->second;
+}
+
+bool Material::HasProperty(const std::string& property) const {
+    return property == "_Color" || property == "_MainTex" || floats_.count(property) || floatArrays_.count(property) ||
+           colors_.count(property);
+}
+
+bool Material::isTransparent() const { return renderQueue >= RenderQueue::Transparent || IsBlendingShader(shaderName); }
+
+std::shared_ptr<Material> Material::Default() {
+    static const auto m = [] {
+        auto d = std::make_shared<Material>();
+        d->name = "Default-Material";
+        return d;
+    }();
+    return m;
+}
+
+std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& file, const std::string& name) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(file + ": not a JSON object; using the default material");
+        return m;
+    }
+    auto fail = [&](const std::string& what) { Log::Error(file + ": " + what); };
+    if (j.contains("shader")) {
+        if (j["shader"].is_string()) m->shaderName = j["shader"].get<std::string>();
+        else fail("\"shader\" must be a name");
+    }
+    if (j.contains("color") && !ReadColor(j["color"], m->color)) fail("\"color\" must be [r, g, b, a] or \"#hex\"");
+    if (j.contains("renderQueue")) {
+        if (j["renderQueue"].is_number()) m->renderQueue = static_cast<int>(j["renderQueue"].get<double>());
+        else fail("\"renderQueue\" must be a number");
+    }
+    if (j.contains("mainTexture")) {
+        const auto& t = j["mainTexture"];
+        if (t.is_string()) {
+            std::string key = t.get<std::string>();
+            if (!key.empty()) {
+                m->mainTexture = Resources::Load<Texture>(key);
+                if (!m->mainTexture) {
+                    fail("main texture \"" + key + "\" not found; drawing it magenta");
+                    m->mainTexture = Texture::Missing();
+                }
+            }
+        } else if (!t.is_null()) {
+            fail("\"mainTexture\" must be a resource key");
+        }
+    }
+    if (j.contains("floats")) {
+        if (j["floats"].is_object()) {
+            for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it)
+                if (it.value().is_number()) m->floats_[it.key()] = it.value().get<float>();
+                else fail("float \"" + it.key() + "\" must be a number");
+        } else fail("\"floats\" must be an object");
+    }
+    if (j.contains("floatArrays")) {
+        if (j["floatArrays"].is_object()) {
+            for (auto it = j["floatArrays"].begin(); it != j["floatArrays"].end(); ++it) {
+                std::vector<float> v;
+                bool ok = it.value().is_array();
+                if (ok)
+                    for (const auto& e : it.value()) {
+                        if (!e.is_number()) { ok = false; break; }
+                        v.push_back(e.get<float>());
+                    }
+                if (ok) m->floatArrays_[it.key()] = std::move(v);
+                else fail("float array \"" + it.key() + "\" must be a list of numbers");
+            }
+        } else fail("\"floatArrays\" must be an object");
+    }
+    if (j.contains("colors")) {
+        if (j["colors"].is_object()) {
+            for (auto it = j["colors"].begin(); it != j["colors"].end(); ++it) {
+                Color c;
+                if (ReadColor(it.value(), c)) m->SetColor(it.key(), c);
+                else fail("colour \"" + it.key() + "\" must be [r, g, b, a] or \"#hex\"");
+            }
+        } else fail("\"colors\" must be an object");
+    }
+    return m;
+}
+
+namespace {
+std::string BaseName(const std::string& key) {
+    auto slash = key.find_last_of('/');
+    return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+const bool kMaterialLoader = [] {
+    Resources::RegisterLoader<Material>({".mat.json"}, [](const std::string& path, const std::string& key) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            Log::Error(path + ": cannot be read; using the default material");
+            auto m = std::make_shared<Material>(*Material::Default());
+            m->name = BaseName(key);
+            return m;
+        }
+        return Material::FromJsonText(text.str(), path, BaseName(key));
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/render/StaticBatchRoot.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void StaticBatchRoot::OnEnable() { Renderer::Get().MarkStaticDirty(); }
+void StaticBatchRoot::OnDisable() { Renderer::Get().MarkStaticDirty(); }
+
+ENGINE_COMPONENT(StaticBatchRoot) {}
+
+}  // namespace engine
