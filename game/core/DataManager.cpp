@@ -1,0 +1,313 @@
+#include "game/core/DataManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/core/AudioManager.h"
+#include "game/core/EventUtil.h"
+#include "game/core/MarkTools.h"
+#include "game/core/PrefabsManager.h"
+#include "game/flow/UIManager.h"
+#include "game/match/LevelDataResultEntity.h"
+
+namespace Tamblewick {
+
+ENGINE_COMPONENT(DataManager) {
+    type.Field("LevelTime", &DataManager::LevelTime)
+        .Field("AwardLevelTime", &DataManager::AwardLevelTime)
+        .Field("AwardTurnTime", &DataManager::AwardTurnTime)
+        .Field("Salvation", &DataManager::Salvation)
+        .Field("CaughtGold", &DataManager::CaughtGold)
+        .Field("BossLevel", &DataManager::BossLevel)
+        .Field("MinPeopleNum", &DataManager::MinPeopleNum)
+        .Field("GoldCoin", &DataManager::GoldCoin)
+        .Field("GoldBrick", &DataManager::GoldBrick)
+        .Field("SpecialItemOrder", &DataManager::SpecialItemOrder)
+        .Field("KeyLevelOrder", &DataManager::KeyLevelOrder)
+        .Field("AccTime", &DataManager::AccTime)
+        .Field("ThroughTime", &DataManager::ThroughTime)
+        .Field("InvTime", &DataManager::InvTime)
+        .Field("FootPrintTime", &DataManager::FootPrintTime)
+        .Field("KeyRewardList", &DataManager::KeyRewardList)
+        .Field("AdKey", &DataManager::AdKey)
+        .Field("AdLevelTime", &DataManager::AdLevelTime)
+        .Field("RoleInitSpeed", &DataManager::RoleInitSpeed)
+        .Field("RoleActSpeed", &DataManager::RoleActSpeed)
+        .Field("BossSpeed", &DataManager::BossSpeed)
+        .Field("AISeekerSenseDis", &DataManager::AISeekerSenseDis)
+        .Field("FootPrintDis", &DataManager::FootPrintDis)
+        .Field("ObserveSenseDis", &DataManager::ObserveSenseDis)
+        .Field("WaitTime", &DataManager::WaitTime)
+        .Field("CaughtCoolTime", &DataManager::CaughtCoolTime)
+        .Field("RescuedCoolTime", &DataManager::RescuedCoolTime)
+        .Field("KeyRewardCons", &DataManager::KeyRewardCons)
+        .Field("PetCfgData", &DataManager::PetCfgData);
+}
+
+engine::Ref<DataManager> DataManager::instance_;
+
+namespace {
+bool SoundOn(float volume) { return std::fabs(volume) > 0.01f; }
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+}  // namespace
+
+DataManager* DataManager::Instance() {
+    if (DataManager* m = instance_.get()) return m;
+    DataManager* found = engine::Engine::Get().FindObjectOfType<DataManager>();
+    if (!found) found = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+    instance_ = found;
+    return found;
+}
+
+void DataManager::Awake() {
+    if (!instance_) instance_ = this;
+}
+
+void DataManager::OnDestroy() {
+    if (instance_.get() == this) instance_.reset();
+}
+
+// ---- loading and saving -------------------------------------------------------------------------------
+
+bool DataManager::ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out) {
+    std::string problem;
+    if (PlayerDataEntity::FromJson(text, out, problem)) return true;
+    // Never drop a document we cannot read: park it under a fresh key for someone to look at.
+    std::string aside;
+    for (int n = 1;; ++n) {
+        aside = UnreadableKeyPrefix + std::to_string(n);
+        if (!engine::PlayerPrefs::HasKey(aside)) break;
+    }
+    const bool kept = engine::PlayerPrefs::SetString(aside, text);
+    engine::Log::Error("存档无法读取：" + key + "（" + problem + "），" +
+                       (kept ? "原文已另存为 " + aside : "原文仍在 " + key + "，另存失败"));
+    return false;
+}
+
+void DataManager::InitPlayerData() {
+    const std::string text = engine::PlayerPrefs::GetString(PlayerDataKey);
+    PlayerDataEntity loaded;
+    _storedText.clear();
+    if (text.empty()) {
+        loaded = PlayerDataEntity::CreateNew();
+    } else if (ReadStored(PlayerDataKey, text, loaded)) {
+        _storedText = text;
+    } else {
+        const std::string backup = engine::PlayerPrefs::GetString(BackupKey);
+        if (!backup.empty() && ReadStored(BackupKey, backup, loaded)) {
+            engine::Log::Error(std::string("存档已从备份 ") + BackupKey + " 恢复");
+            _storedText = backup;
+        } else {
+            engine::Log::Error("没有可读的存档备份，已新建存档");
+            loaded = PlayerDataEntity::CreateNew();
+        }
+        // Replace the unreadable main document now, so the next start does not park it again.
+        PlayerData = loaded;
+        SaveData();
+    }
+    PlayerData = std::move(loaded);
+    PlayerData.RepairData();
+
+    // At most one free skin per start-up: the first of the list not yet owned.
+    for (const PeopleSkinCfg& skin : PrefabsManager::Instance()->PeopleConfigEntities) {
+        if (skin.Price == 0 && !Contains(PlayerData.Skins, skin.Id)) {
+            PlayerData.Skins.push_back(skin.Id);
+            SaveData();
+            break;
+        }
+    }
+
+    ShowPlayerInfo();
+    UpdateSkinCfgs();
+    AudioManager::AllowPlay = SoundOn(PlayerData.Volume);
+}
+
+void DataManager::ShowPlayerInfo() {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->UpdatePlayerInfo();
+        ui->UpdateJoystickSize();
+    }
+}
+
+void DataManager::SaveData() {
+    const std::string text = PlayerData.ToJson();
+    // Backup first: if the main write is lost, the previous good document is still there.
+    if (!_storedText.empty() && _storedText != text) engine::PlayerPrefs::SetString(BackupKey, _storedText);
+    if (engine::PlayerPrefs::SetString(PlayerDataKey, text)) _storedText = text;
+}
+
+// ---- tables held here ---------------------------------------------------------------------------------
+
+void DataManager::UpdateSkinCfgs() {
+    if (HasNoHaveGoodSkin()) return;
+    for (TurnAwardCfg& slot : TurnAwardCfgs) {
+        if (slot.Type == 0) {
+            slot.Type = 2;
+            slot.Value = 500;
+        }
+    }
+}
+
+// ---- gold, keys, progress -----------------------------------------------------------------------------
+
+int DataManager::GetGoldNum() const {
+    int gold = PlayerData.Gold;
+    if (_levelData) gold += _levelData->RescuedGold + _levelData->CollectNum + _levelData->CaughtGold;
+    return gold;
+}
+
+void DataManager::UpdateGoldNum(int num) {
+    PlayerData.Gold = std::max(0, PlayerData.Gold + num);
+    SaveData();
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateGoldNum();
+}
+
+int DataManager::GetKeyNum() const { return PlayerData.Key + (_levelData ? _levelData->Key : 0); }
+
+void DataManager::UpdateKey(int keyNum) {
+    PlayerData.Key += keyNum;
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateKeyNum(false);
+    SaveData();
+}
+
+void DataManager::SetLevel(int level) {
+    PlayerData.Level = level;
+    PlayerData.CurLevetItem = std::vector<int>();
+    SaveData();
+}
+
+int DataManager::NextLevel() {
+    PlayerData.Level += 1;
+    PlayerData.CurLevetItem = std::vector<int>();
+    SaveData();
+    return PlayerData.Level;
+}
+
+std::vector<int>& DataManager::GetLevelItemInfo() {
+    if (!PlayerData.CurLevetItem) PlayerData.CurLevetItem = std::vector<int>();
+    return *PlayerData.CurLevetItem;
+}
+
+void DataManager::InitLevelData(std::shared_ptr<LevelDataResultEntity> resultEntity) {
+    _levelData = std::move(resultEntity);
+}
+
+void DataManager::SaveLevelData(const LevelDataResultEntity& resultEntity) {
+    PlayerData.Gold += resultEntity.RescuedGold + resultEntity.CollectNum + resultEntity.CaughtGold;
+    PlayerData.Key += resultEntity.Key;
+    std::vector<int>& found = GetLevelItemInfo();
+    found.insert(found.end(), resultEntity.CurLevetItem.begin(), resultEntity.CurLevetItem.end());
+    SaveData();
+    _levelData.reset();
+}
+
+// ---- skins and pets -----------------------------------------------------------------------------------
+
+void DataManager::AddSkin(int skinId) {
+    PlayerData.Skins.push_back(skinId);
+    UpdateSkinCfgs();
+    SaveData();
+}
+
+void DataManager::ChangeSkin(int skinId) {
+    EventUtil::SendMessage(GameEventType::ChangeSkin, EventArg(skinId));
+    PlayerData.SkinId = skinId;
+    SaveData();
+}
+
+bool DataManager::HasNoHaveGoodSkin() const {
+    for (const PeopleSkinCfg& skin : PrefabsManager::Instance()->PeopleConfigEntities)
+        if (skin.Quality > 1 && !Contains(PlayerData.Skins, skin.Id)) return true;
+    return false;
+}
+
+int DataManager::GetNoHaveGoodSkinId() const {
+    std::vector<int> missing;
+    for (const PeopleSkinCfg& skin : PrefabsManager::Instance()->PeopleConfigEntities)
+        if (skin.Quality > 1 && !Contains(PlayerData.Skins, skin.Id)) missing.push_back(skin.Id);
+    if (missing.empty()) return -1;
+    return missing[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(missing.size())))];
+}
+
+void DataManager::SetLevelSkinStep(int step) {
+    PlayerData.LevelSkinStep = step;
+    SaveData();
+}
+
+std::optional<int> DataManager::AdvanceSkinProgress() {
+    const int step = PlayerData.Level + 1;
+    if (!HasNoHaveGoodSkin() || PlayerData.LevelSkinStep >= step) return std::nullopt;
+    SetLevelSkinStep(step);
+    return PlayerData.LevelSkinStep % 5;
+}
+
+void DataManager::AddPet(int petId) {
+    if (!PlayerData.Pets) PlayerData.Pets = std::vector<int>();
+    PlayerData.Pets->push_back(petId);
+    UpdateSkinCfgs();
+    SaveData();
+}
+
+void DataManager::ChangePet(int petId) {
+    PlayerData.PetId = petId;
+    EventUtil::SendMessage(GameEventType::ChangePet, EventArg(petId));
+    SaveData();
+}
+
+const PetCfg* DataManager::GetPlayerPet() const {
+    if (PlayerData.PetId <= 0 || !PetCfgData) return nullptr;
+    for (const PetCfg& pet : PetCfgData->PetCfgs)
+        if (pet.Id == PlayerData.PetId) return &pet;
+    return nullptr;
+}
+
+// ---- settings -----------------------------------------------------------------------------------------
+
+bool DataManager::ChanageAudio() {
+    PlayerData.Volume = SoundOn(PlayerData.Volume) ? 0.0f : 1.0f;
+    AudioManager::AllowPlay = SoundOn(PlayerData.Volume);
+    SaveData();
+    return AudioManager::AllowPlay;
+}
+
+void DataManager::SetJoystickSize(float size) {
+    PlayerData.JoystickSize = size;
+    SaveData();
+}
+
+// ---- progression rules --------------------------------------------------------------------------------
+
+bool DataManager::IsBossLevel(int levelOrder) const {
+    // BossLevel is at least 1 in any sane scene; 0 would divide by zero, so it means "no boss levels".
+    if (BossLevel <= 0) return false;
+    return (levelOrder + 1) % BossLevel == 0;
+}
+
+std::optional<std::vector<int>> DataManager::CanKeyBox() const {
+    if (PlayerData.Key < KeyRewardCons) return std::nullopt;
+    std::vector<int> boxes(9);
+    const int skinBox = engine::Random::Range(0, 9);
+    for (int i = 0; i < 9; ++i)
+        boxes[static_cast<size_t>(i)] =
+            i == skinBox ? -1 : engine::Random::Range(0, static_cast<int>(KeyRewardList.size()));
+    return boxes;
+}
+
+std::vector<std::string> DataManager::GetNameArrayByNum(int num, bool isDebug) const {
+    std::vector<std::string> names;
+    for (int index : MarkTools::RandomCountNumber(static_cast<int>(_nameCfgs.size()), num)) {
+        const NameCfg& cfg = _nameCfgs[static_cast<size_t>(index)];
+        names.push_back(isDebug ? cfg.Chinese : cfg.English);
+    }
+    return names;
+}
+
+}  // namespace Tamblewick

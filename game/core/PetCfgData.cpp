@@ -1,0 +1,107 @@
+#include "game/core/PetCfgData.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
+#include "game/core/JsonRecordReader.h"
+
+namespace Tamblewick {
+
+namespace {
+std::string LineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::shared_ptr<engine::Sprite> FindPetSprite(const std::string& value) {
+    auto& cache = engine::Resources::Cache();
+    if (value.find('/') != std::string::npos)
+        return cache.Exists(value, ".png") ? engine::Resources::Load<engine::Sprite>(value) : nullptr;
+    if (!cache.Exists(PetCfgData::PetAtlasKey, ".atlas.json")) return nullptr;
+    auto atlas = engine::Resources::Load<engine::SpriteAtlas>(PetCfgData::PetAtlasKey);
+    return atlas ? atlas->GetSprite(value) : nullptr;
+}
+
+const bool kPetCfgDataLoader = [] {
+    engine::Resources::RegisterLoader<PetCfgData>({".json"}, [](const std::string& path, const std::string&) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            engine::Log::Error(path + ": cannot be read");
+            return std::shared_ptr<PetCfgData>();
+        }
+        return PetCfgData::FromJsonText(text.str(), path);
+    });
+    return true;
+}();
+}  // namespace
+
+std::shared_ptr<PetCfgData> PetCfgData::FromJsonText(const std::string& text, const std::string& file) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        engine::Log::Error(file + ": malformed JSON at " + LineColumn(text, e.byte));
+        return nullptr;
+    }
+    if (!j.is_object() || !j.contains("PetCfgs") || !j["PetCfgs"].is_array()) {
+        engine::Log::Error(file + ": must be an object with a list \"PetCfgs\"");
+        return nullptr;
+    }
+    auto& cache = engine::Resources::Cache();
+    auto data = std::make_shared<PetCfgData>();
+    const auto& records = j["PetCfgs"];
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string where = file + ": PetCfgs[" + std::to_string(i) + "]";
+        JsonRecordReader r(records[i]);
+        PetCfg pet;
+        std::string pfbKey, materialKey;
+        r.Int("Id", pet.Id);
+        r.Int("Price", pet.Price);
+        r.String("PetPfb", pfbKey);
+        r.String("Material", materialKey);
+        r.String("Sprite", pet.SpriteName);
+        if (!r.ok()) {
+            engine::Log::Error(where + ": " + r.problem());
+            return nullptr;
+        }
+        // Checked before loading so a missing file gives this one line, naming the record.
+        if (!pfbKey.empty()) {
+            if (!cache.Exists(pfbKey)) {
+                engine::Log::Error(where + ": model template \"" + pfbKey + "\" not found");
+                return nullptr;
+            }
+            pet.PetPfb = engine::Resources::LoadPrefab(pfbKey);
+            if (!pet.PetPfb) return nullptr;
+        }
+        if (!materialKey.empty()) {
+            if (!cache.Exists(materialKey, ".mat.json")) {
+                engine::Log::Error(where + ": material \"" + materialKey + "\" not found");
+                return nullptr;
+            }
+            pet.Material = engine::Resources::Load<engine::Material>(materialKey);
+        }
+        pet.Sprite = FindPetSprite(pet.SpriteName);
+        const size_t slash = pet.SpriteName.find_last_of('/');
+        if (slash != std::string::npos) pet.SpriteName = pet.SpriteName.substr(slash + 1);
+        data->PetCfgs.push_back(std::move(pet));
+    }
+    return data;
+}
+
+}  // namespace Tamblewick

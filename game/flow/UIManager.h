@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace Tamblewick {
+
+// The screen manager of the game scene: owns the panels and switches them as a level is chosen, prepared,
+// played and ended. So far only what the data manager asks of it: the gold and key displays of the top
+// bar and the joystick size. The displayed values sit in fields until the widgets that draw them exist.
+class UIManager : public engine::Component {
+public:
+    // --- editor fields
+    engine::Ref<engine::Transform> JoystickTrans;  // the joystick's display area, scaled by the size setting
+
+    // --- what the top bar and the joystick show now
+    int goldDisplayNum = 0;     // number the gold display shows
+    int goldDisplayTarget = 0;  // where the gold display is counting to (equal when not counting)
+    int keyDisplayNum = 0;      // number the key display shows
+    int keyDropAnimCount = 0;   // drop-in animations of the key display played so far
+    float joystickScale = 1;    // uniform scale given to JoystickTrans
+
+    // The screen manager of the scene, found on first use; none is created (null when the scene has none).
+    static UIManager* Instance();
+
+    // Gold display set to the data manager's gold at once, without counting; key display refreshed.
+    void UpdatePlayerInfo();
+    // Gold display moves to the data manager's gold: a rise is counted up, a fall is shown at once.
+    void UpdateGoldNum();
+    // Key display refreshed; with the drop-in animation when isShowAnim.
+    void UpdateKeyNum(bool isShowAnim);
+    // JoystickTrans scaled uniformly by 0.5 + 0.5 × the profile's JoystickSize.
+    void UpdateJoystickSize();
+
+    void OnDestroy() override;
+
+private:
+    static engine::Ref<UIManager> instance_;
+};
+
+}  // namespace Tamblewick
