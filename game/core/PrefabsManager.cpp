@@ -113,12 +113,12 @@ engine::GameObject* PrefabsManager::CreateEffect(EffectType effectType, const en
                                                  engine::Transform* parent) {
     engine::GameObject* original = EffectTemplate(effectType);
     if (!original) return nullptr;
-    engine::GameObject* go = engine::Instantiate(original);
+    // Placed before its components wake, so they see where they are.
+    engine::GameObject* go = engine::Instantiate(original, pos, original->transform()->localRotation());
     if (effectType == EffectType::Cage) {
         go->name = "Cage";
-        go->transform()->name = "Cage";
+        for (const auto& c : go->components()) c->name = "Cage";
     }
-    go->transform()->SetPosition(pos);
     if (destoryTime >= 0) engine::Destroy(go, destoryTime);
     if (parent) go->transform()->SetParent(parent, true);
     return go;
