@@ -354,7 +354,9 @@ TEST(LevelMapImporter, ShippedMapsCoverTheLevelTableAndMatchTheirTemplates) {
         EXPECT_EQ(im.Name(), name);
         for (const std::string& w : im.Warnings()) ADD_FAILURE() << w;
         EXPECT_GE(im.GroupCount("DoorObjs"), rec["DoorNum"].get<int>());
-        EXPECT_GE(im.GroupCount("GoldObjs"), std::min(rec["GoldNum"].get<int>(), 30));
+        // 99 keeps every coin the template has: then the guide's least number of coins.
+        const int gold = rec["GoldNum"].get<int>();
+        EXPECT_GE(im.GroupCount("GoldObjs"), gold == 99 ? 8 : gold);
         EXPECT_GE(im.GroupCount("GoldBrickObjs"), rec["GoldBrickNum"].get<int>());
         EXPECT_GE(im.GroupCount("WaterSpotObjs"), rec["WaterNum"].get<int>());
         EXPECT_GE(im.GroupCount("PeopleObjs"), 6);
