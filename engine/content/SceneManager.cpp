@@ -1,5 +1,6 @@
 #include "engine/content/SceneManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
@@ -100,7 +101,8 @@ void SceneManager::Update() {
         // One template per frame, so the loading screen keeps drawing.
         if (l.next < l.templates.size()) {
             cache.LoadPrefab(l.templates[l.next++]);
-            l.op->progress = 0.1f + 0.8f * static_cast<float>(l.next) / static_cast<float>(l.templates.size());
+            // Capped: in floats 0.1 + 0.8 × 1 is just above 0.9, and progress must never pass it before activation.
+            l.op->progress = std::min(0.9f, 0.1f + 0.8f * static_cast<float>(l.next) / static_cast<float>(l.templates.size()));
             return;
         }
         l.op->progress = 0.9f;

@@ -108,13 +108,19 @@ void CollectTree(const GameObject* go, std::vector<const GameObject*>& out) {
 }
 }  // namespace
 
+// The copy's components carry its name too, as the loaders keep them.
+static void NameClone(GameObject* root, const std::string& name) {
+    root->name = name;
+    for (const auto& c : root->components()) c->name = name;
+}
+
 GameObject* Engine::Instantiate(const GameObject* original, Transform* parent) {
     if (!original) {
         Log::Error("Instantiate: the object to copy is null");
         return nullptr;
     }
     GameObject* root = CloneTree(original, parent, parent ? parent->gameObject()->sceneId() : activeScene_);
-    root->name = original->name + "(Clone)";
+    NameClone(root, original->name + "(Clone)");
     // Life cycle: Awake/OnEnable of every component in the copy before we return.
     if (root->activeInHierarchy()) ActivateTree(root);
     return root;
@@ -124,6 +130,7 @@ GameObject* Engine::CloneTree(const GameObject* original, Transform* parent, int
     std::vector<const GameObject*> sources;
     CollectTree(original, sources);
     CloneMap map;
+    map.map.reserve(sources.size() * 3);  // object, transform and about one component each
     std::vector<GameObject*> copies;
     copies.reserve(sources.size());
     // 1. the objects and their (default-constructed) components, inactive to the engine until step 3
@@ -194,7 +201,7 @@ GameObject* Engine::Instantiate(const GameObject* original, const Vector3& posit
         return nullptr;
     }
     GameObject* root = CloneTree(original, parent, parent ? parent->gameObject()->sceneId() : activeScene_);
-    root->name = original->name + "(Clone)";
+    NameClone(root, original->name + "(Clone)");
     // Placed before activation so Awake/OnEnable see the final pose.
     root->transform()->SetPositionAndRotation(position, rotation);
     if (root->activeInHierarchy()) ActivateTree(root);
@@ -305,6 +312,13 @@ void Engine::DeactivateTree(GameObject* go) {
 
 void Engine::EnableComponent(Component* c) {
     c->live_ = true;
+    if (c == c->gameObject_->transform_) {
+        // Transforms have no Start or frame calls: keeping them out of the frame lists halves the per-frame
+        // loop for instantiated trees (every object has one).
+        c->started_ = true;
+        c->OnEnable();
+        return;
+    }
     RegisterLive(c);
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;

@@ -10,6 +10,7 @@
 namespace engine {
 
 // Position, rotation and scale relative to the parent; world values are cached and refreshed on demand.
+// Transforms (and subclasses) get no Start or frame calls; the engine keeps them out of its frame lists.
 class Transform : public Component {
 public:
     Transform();
