@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -67,6 +68,13 @@ Tween Tweens::To(Component* owner, std::function<Vector2()> get, std::function<v
     d->setVector2 = std::move(set);
     d->toVector2 = end;
     return t;
+}
+
+Tween DOAnchorPos(RectTransform* target, const Vector2& end, float duration) {
+    // The tween dies with the widget before either function could reach a destroyed one.
+    return Tweens::To(
+        target, [target] { return target->GetAnchoredPosition(); },
+        [target](Vector2 p) { target->SetAnchoredPosition(p); }, end, duration);
 }
 
 int Tweens::Kill(Component* target, bool complete) { return TweenManager::Get().KillTarget(target, complete); }

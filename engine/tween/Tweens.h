@@ -8,6 +8,7 @@
 namespace engine {
 
 class Component;
+class RectTransform;
 class Transform;
 
 // Transform tweens. Each reads its start value when its first loop starts (after the delay) and dies,
@@ -22,6 +23,9 @@ Tween DOPunchScale(Transform* target, const Vector3& punch, float duration, int 
 Tween DOLocalRotate(Transform* target, const Vector3& end, float duration, RotateMode mode = RotateMode::Fast);
 // World rotation until the forward axis points at `worldPoint` (as seen from where the transform is at the start).
 Tween DOLookAt(Transform* target, const Vector3& worldPoint, float duration);
+
+// Anchored position of a widget to `end` (the parent's units); dies with the widget.
+Tween DOAnchorPos(RectTransform* target, const Vector2& end, float duration);
 
 // Tweens over any value reached through a getter and a setter (anchored positions, alpha of images and
 // groups, ...). The tween dies with `owner` (may be null: then it lives until it ends or is killed).

@@ -12,6 +12,7 @@
 #include "engine/tween/DOVirtual.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -377,6 +378,20 @@ TEST_F(TweenTest, PunchSwingsBackToTheStartValue) {
         EXPECT_GE(t->localScale().x, 1 - 1e-6f);
     }
     EXPECT_EQ(t->localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(TweenTest, AnchoredPositionSlidesAndDiesWithTheWidget) {
+    GameObject* bar = GameObject::CreateWithTransform("bar", "RectTransform");
+    auto* rect = dynamic_cast<RectTransform*>(bar->transform());
+    ASSERT_NE(rect, nullptr);
+    rect->SetAnchoredPosition({10, 90});
+    Tween tw = DOAnchorPos(rect, Vector2(10, 0), 0.5f).SetEase(Ease::Linear);
+    StepTo(0.25f);
+    EXPECT_NEAR(rect->GetAnchoredPosition().x, 10, 1e-4f);
+    EXPECT_NEAR(rect->GetAnchoredPosition().y, 45, 1e-4f);
+    DestroyImmediate(bar);
+    StepTo(1);
+    EXPECT_FALSE(tw.IsActive());
 }
 
 TEST_F(TweenTest, ATweenMadeDuringAFrameStartsInTheNextOne) {
