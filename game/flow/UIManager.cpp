@@ -6,7 +6,11 @@
 
 namespace Tamblewick {
 
-ENGINE_COMPONENT(UIManager) { type.Field("JoystickTrans", &UIManager::JoystickTrans); }
+ENGINE_COMPONENT(UIManager) {
+    type.Field("JoystickTrans", &UIManager::JoystickTrans)
+        .Field("warnSigns", &UIManager::warnSigns)
+        .Field("SeekerSigns", &UIManager::SeekerSigns);
+}
 
 engine::Ref<UIManager> UIManager::instance_;
 

@@ -3,6 +3,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
+#include <vector>
+
 namespace Tamblewick {
 
 // The screen manager of the game scene: owns the panels and switches them as a level is chosen, prepared,
@@ -12,6 +14,9 @@ class UIManager : public engine::Component {
 public:
     // --- editor fields
     engine::Ref<engine::Transform> JoystickTrans;  // the joystick's display area, scaled by the size setting
+    // Off-screen indicators lent to computer seekers, one slot per seeker of a match (two at most).
+    std::vector<engine::Ref<engine::Transform>> warnSigns;
+    std::vector<engine::Ref<engine::Transform>> SeekerSigns;
 
     // --- what the top bar and the joystick show now
     int goldDisplayNum = 0;     // number the gold display shows
@@ -19,6 +24,8 @@ public:
     int keyDisplayNum = 0;      // number the key display shows
     int keyDropAnimCount = 0;   // drop-in animations of the key display played so far
     float joystickScale = 1;    // uniform scale given to JoystickTrans
+    int levelNum = 0;           // level number of the main menu; its label is off at 0
+    int peopleTotalNum = 0;     // hider markers of the in-game display
 
     // The screen manager of the scene, found on first use; none is created (null when the scene has none).
     static UIManager* Instance();
@@ -31,6 +38,10 @@ public:
     void UpdateKeyNum(bool isShowAnim);
     // JoystickTrans scaled uniformly by 0.5 + 0.5 × the profile's JoystickSize.
     void UpdateJoystickSize();
+    // The level number the main menu shows (Order + 1; 0 hides the label).
+    void SetLevelNum(int level) { levelNum = level; }
+    // Number of hider markers the in-game display builds.
+    void SetPeopleTotalNum(int num) { peopleTotalNum = num; }
 
     void OnDestroy() override;
 

@@ -1,0 +1,17 @@
+#include "game/characters/PlayerContrller.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+
+namespace Tamblewick {
+
+PlayerContrller::PlayerContrller() { roleBaseType = ::Tamblewick::RoleBaseType::Player; }
+
+void PlayerContrller::Awake() {
+    RoleController::Awake();
+    ChangeLayer(Layer::Player);
+}
+
+ENGINE_COMPONENT(PlayerContrller) { type.Base<RoleController>(); }
+
+}  // namespace Tamblewick

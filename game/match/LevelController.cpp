@@ -1,0 +1,401 @@
+#include "game/match/LevelController.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "game/characters/AIContrller.h"
+#include "game/characters/PetController.h"
+#include "game/characters/PlayerContrller.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventUtil.h"
+#include "game/core/GameRenderQueue.h"
+#include "game/core/LevelItemRules.h"
+#include "game/core/MarkTools.h"
+#include "game/core/PrefabsManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelBGController.h"
+#include "game/flow/UIManager.h"
+#include "game/match/CameraManager.h"
+#include "game/match/ItemObj.h"
+#include "game/match/LevelDataResultEntity.h"
+#include "game/match/LevelSlope.h"
+
+namespace Tamblewick {
+
+namespace {
+constexpr int kDebugItemCount = 10;
+
+std::vector<engine::MeshRenderer*> RenderersBelow(engine::Transform* group) {
+    // Renderers on active objects only: kept doors, not the ones switched off.
+    return group ? group->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false)
+                 : std::vector<engine::MeshRenderer*>{};
+}
+}  // namespace
+
+LevelController::LevelController() = default;
+LevelController::~LevelController() = default;
+
+void LevelController::Awake() {
+    peopleCtlers.clear();
+    engine::GameObject* ef = engine::GameObject::Create("WinEf");
+    ef->transform()->SetParent(transform(), false);
+    ef->SetActive(false);
+    winEfObj = ef;
+}
+
+void LevelController::OnEnable() {
+    EventUtil::AddListener(GameEventType::Prepare, EventHandler::Bind(this, &LevelController::PrepareGame));
+    EventUtil::AddListener(GameEventType::StartGame, EventHandler::Bind(this, &LevelController::StartGame));
+    EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &LevelController::EndGame));
+    EventUtil::AddListener(GameEventType::CaughtEvent, EventHandler::Bind(this, &LevelController::CaughtEvent));
+    EventUtil::AddListener(GameEventType::RescuedEvent, EventHandler::Bind(this, &LevelController::RescuedEvent));
+}
+
+void LevelController::OnDisable() { RemoveEvent(); }
+
+void LevelController::RemoveEvent() {
+    EventUtil::RemoveListener(GameEventType::Prepare, EventHandler::Bind(this, &LevelController::PrepareGame));
+    EventUtil::RemoveListener(GameEventType::StartGame, EventHandler::Bind(this, &LevelController::StartGame));
+    EventUtil::RemoveListener(GameEventType::EndGame, EventHandler::Bind(this, &LevelController::EndGame));
+    EventUtil::RemoveListener(GameEventType::CaughtEvent, EventHandler::Bind(this, &LevelController::CaughtEvent));
+    EventUtil::RemoveListener(GameEventType::RescuedEvent, EventHandler::Bind(this, &LevelController::RescuedEvent));
+}
+
+void LevelController::InitLevel(const LevelCfg& levelCfg) {
+    result_ = std::make_shared<Tamblewick::LevelDataResultEntity>();
+    if (DataManager* dm = DataManager::Instance()) dm->InitLevelData(result_);
+    _levelCfg = levelCfg;
+    id_ = levelCfg.Id;
+    GameManager* gm = GameManager::Instance();
+    isBossLevel_ = gm && gm->LevelType == LevelType::Boss;
+    if (InitLevel()) {
+        Invoke([this] { CameraLookHere(); }, 0.3f);
+    } else {
+        engine::Log::Error("关卡初始化失败");
+    }
+}
+
+bool LevelController::InitLevel() {
+    GameManager* gm = GameManager::Instance();
+    DataManager* dm = DataManager::Instance();
+    PrefabsManager* pm = PrefabsManager::Instance();
+    engine::Transform* root = transform();
+
+    // 1. Replays of normal levels turn by a multiple of 45 degrees; the first pass is never turned.
+    float yaw = 0;
+    if (gm && !gm->IsFirstPassLevel() && gm->LevelType == LevelType::Normal) yaw = 45.0f * engine::Random::Range(0, 8);
+    engine::Quaternion rotation = engine::Quaternion::Euler(0, yaw, 0);
+    root->SetRotation(rotation);
+
+    // 2. The graph is fitted a frame later, once the level stands where it will stay.
+    StartCoroutine(InitAStar(rotation));
+
+    // 3. Scan points.
+    _scanPoints.clear();
+    if (engine::Transform* scan = root->Find("ScanPoints"))
+        for (engine::Transform* p : scan->children()) _scanPoints.push_back(p->position());
+
+    // 4. Characters.
+    engine::Transform* people = root->Find("PeopleObjs");
+    if (!people || people->childCount() == 0) return false;
+    aiControllers.clear();
+    seekers.clear();
+    engine::Transform* playerChild = people->Find("Player");
+    if (!playerChild || playerChild->parent() != people)
+        playerChild = people->GetChild(engine::Random::Range(0, people->childCount()));
+    int skinCount = pm ? static_cast<int>(pm->PeopleSkinCfgs.size()) : 0;
+    std::vector<engine::Transform*> children = people->children();
+    for (int i = 0; i < static_cast<int>(children.size()); ++i) {
+        engine::GameObject* go = children[i]->gameObject();
+        RoleController* role = nullptr;
+        int skin = 0;
+        if (children[i] == playerChild) {
+            auto* player = go->AddComponent<Tamblewick::PlayerContrller>();
+            playerContrller_ = player;
+            if (gm) gm->PlayerContrller = player;
+            go->name = "Player";
+            skin = dm ? dm->PlayerData.SkinId : 0;
+            role = player;
+        } else {
+            auto* ai = go->AddComponent<AIContrller>();
+            if (isBossLevel_ && !bossCtrl) {
+                ai->Init(RolePlayType::Boos);
+                go->name = "Boss";
+                bossCtrl = ai;
+            } else {
+                if (go->name != "Seeker") go->name = "AI" + std::to_string(i);
+                aiControllers.push_back(ai);
+            }
+            skin = engine::Random::Range(0, skinCount);
+            role = ai;
+        }
+        role->UpdateSkin(skin);
+        role->levelController = this;
+    }
+
+    // 5. Doors: DoorNum of them at random.
+    if (engine::Transform* doors = root->Find("DoorObjs")) {
+        std::vector<int> keep = MarkTools::RandomCountNumber(doors->childCount(), _levelCfg.DoorNum);
+        std::vector<bool> kept(doors->childCount(), false);
+        for (int k : keep) kept[k] = true;
+        for (int i = 0; i < doors->childCount(); ++i) doors->GetChild(i)->gameObject()->SetActive(kept[i]);
+    }
+
+    // 6. Gold and water.
+    InitLevelItemObj("GoldObjs", _levelCfg.GoldNum);
+    InitLevelItemObj("GoldBrickObjs", _levelCfg.GoldBrickNum);
+    InitLevelItemObj("WaterSpotObjs", gm && gm->IsFirstPassLevel() ? _levelCfg.WaterNum : engine::Random::Range(1, 4));
+
+    // 7. Keys and special items (not on award levels, whose order is negative).
+    if (_levelCfg.Order >= 0) {
+        bool debug = gm && gm->IsDebug;
+        static std::vector<int> noItems;
+        std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
+        int keys = debug ? kDebugItemCount
+                         : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
+        InitLevelItemObj("KeyObjs", keys);
+        ItemType special = dm ? LevelItemRules::ChooseSpecialItem(dm->SpecialItemOrder, _levelCfg.Order, found)
+                              : ItemType::None;
+        auto count = [&](ItemType t) { return debug ? kDebugItemCount : (special == t ? 1 : 0); };
+        InitLevelItemObj("TeleportObjs", count(ItemType::Teleport));
+        InitLevelItemObj("AccObjs", count(ItemType::Accelerate));
+        InitLevelItemObj("InvisibleObjs", count(ItemType::Invisible));
+        InitLevelItemObj("ThroughObjs", count(ItemType::Through));
+    }
+
+    // 8, 9. Theme, background, foundation and fog.
+    return ApplyTheme();
+}
+
+bool LevelController::ApplyTheme() {
+    GameManager* gm = GameManager::Instance();
+    PrefabsManager* pm = PrefabsManager::Instance();
+    engine::Transform* root = transform();
+    std::optional<LevelBGCfg> cfg = gm ? gm->GetRandomLevelBGCfg(isBossLevel_ ? -1 : 0) : std::nullopt;
+    if (!cfg) return false;
+    if (_levelCfg.Order > 0 && pm) {
+        std::shared_ptr<engine::Material> wall, floor, door;
+        std::vector<std::string> parts;
+        {
+            std::string cur;
+            for (char c : cfg->WallM) {
+                if (c == ',') {
+                    parts.push_back(cur);
+                    cur.clear();
+                } else {
+                    cur += c;
+                }
+            }
+            parts.push_back(cur);
+        }
+        if (!cfg->WallM.empty() && parts.size() == 3) {
+            auto load = [](const std::string& folder, const std::string& name) -> std::shared_ptr<engine::Material> {
+                if (name.empty()) return nullptr;
+                // Quiet: a name that does not load falls back to a random material of its family.
+                return std::static_pointer_cast<engine::Material>(
+                    engine::Resources::Cache().LoadTyped(typeid(engine::Material), folder + name, true));
+            };
+            wall = load("Tamblewick/Materials/build/wall/", parts[0]);
+            floor = load("Tamblewick/Materials/build/floor/", parts[1]);
+            door = load("Tamblewick/Materials/build/door/", parts[2]);
+        }
+        if (!wall) wall = pm->GetRandomMaterial(MaterialType::Wall);
+        if (!floor) floor = pm->GetRandomMaterial(MaterialType::Floor);
+        if (!door) door = pm->GetRandomMaterial(MaterialType::Door);
+
+        for (engine::MeshRenderer* r : RenderersBelow(root->Find("DoorObjs"))) r->SetMaterial(door);
+        if (engine::Transform* walls = root->Find("WallObjs")) {
+            auto slopeWall = wall ? std::make_shared<engine::Material>(*wall) : nullptr;
+            if (slopeWall) slopeWall->renderQueue = GameRenderQueue::Default;
+            for (engine::MeshRenderer* r : RenderersBelow(walls)) {
+                if (r->gameObject()->GetComponent<LevelSlope>()) {
+                    r->SetMaterial(slopeWall);
+                    if (r->materials.size() > 1 && r->materials[1]) {
+                        auto second = std::make_shared<engine::Material>(*r->materials[1]);
+                        second->renderQueue = GameRenderQueue::Default;
+                        r->materials[1] = second;
+                    }
+                } else {
+                    r->SetMaterial(wall);
+                }
+            }
+        }
+        for (engine::MeshRenderer* r : RenderersBelow(root->Find("FloorObjs"))) r->SetMaterial(floor);
+    }
+    std::shared_ptr<engine::Material> bg = pm ? pm->GetLevelBGMaterial(cfg->LevelM) : nullptr;
+    if (engine::GameObject* foundation = pm ? pm->CreateLevelFoundation(_levelCfg.Foundation) : nullptr) {
+        foundation->transform()->SetParent(root, false);
+        foundation->transform()->SetLocalPosition(engine::Vector3::zero());
+        foundation->transform()->SetLocalRotation(engine::Quaternion::identity());
+        if (bg)
+            for (engine::MeshRenderer* r : foundation->GetComponentsInChildren<engine::MeshRenderer>(false)) r->SetMaterial(bg);
+    }
+    if (gm && gm->BgController()) gm->BgController()->Init(bg);
+    engine::Color fog;
+    if (engine::TryParseHtmlString("#" + cfg->FogColor, fog)) engine::RenderSettings::fogColor = fog;
+    return true;
+}
+
+void LevelController::InitLevelItemObj(const std::string& group, int num) {
+    engine::Transform* g = transform()->Find(group);
+    if (!g) return;
+    int n = g->childCount();
+    std::vector<bool> kept(n, false);
+    if (num > 0) {
+        if (num >= n) {
+            kept.assign(n, true);
+        } else {
+            for (int k : MarkTools::RandomCountNumber(n, num)) kept[k] = true;
+        }
+    }
+    std::vector<engine::Transform*> children = g->children();
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* go = children[i]->gameObject();
+        if (!kept[i]) {
+            go->SetActive(false);
+            continue;
+        }
+        if (ItemObj* item = go->GetComponent<ItemObj>()) item->Init();
+        else go->SetActive(true);
+    }
+}
+
+engine::Routine LevelController::InitAStar(engine::Quaternion rotation) {
+    co_await engine::NextFrame();
+    engine::Pathfinder* pf = gameObject()->GetComponentInChildren<engine::Pathfinder>();
+    _graphs = pf;
+    if (pf) {
+        engine::Vector3 center = transform()->position();
+        for (auto& graph : pf->graphs()) {
+            graph->SetCenter(center);
+            graph->SetRotation(rotation.eulerAngles());
+        }
+        pf->Scan();
+    }
+    aStarReady_ = true;
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->PetController && playerContrller_) gm->PetController->SetPlayer(playerContrller_->transform());
+}
+
+void LevelController::InitAllRoleType(bool isSeeker, int seekerNum) {
+    playerIsSeeker_ = isSeeker;
+    seekers.clear();
+    peopleCtlers.clear();
+    if (isBossLevel_ && bossCtrl) {
+        seekers.push_back(engine::Ref<RoleController>(bossCtrl.get()));
+        --seekerNum;
+    }
+    Tamblewick::PlayerContrller* player = playerContrller_.get();
+    if (isSeeker) {
+        if (player) {
+            player->Init(RolePlayType::Seeker);
+            seekers.push_back(engine::Ref<RoleController>(player));
+        }
+        InitLevelItemObj("InvisibleObjs", 0);
+        --seekerNum;
+    } else if (player) {
+        player->Init(RolePlayType::People);
+        peopleCtlers.push_back(engine::Ref<RoleController>(player));
+    }
+    for (auto& ai : aiControllers) {
+        if (seekerNum <= 0) break;
+        if (ai && ai->gameObject()->name == "Seeker") {
+            seekers.push_back(engine::Ref<RoleController>(ai.get()));
+            ai->Init(RolePlayType::Seeker);
+            --seekerNum;
+        }
+    }
+    int aiCount = static_cast<int>(aiControllers.size());
+    std::vector<int> picks = MarkTools::RandomCountNumber(aiCount, seekerNum > 0 ? seekerNum : 0);
+    GameManager* gm = GameManager::Instance();
+    DataManager* dm = DataManager::Instance();
+    std::vector<std::string> names = dm ? dm->GetNameArrayByNum(aiCount, gm && gm->IsDebug) : std::vector<std::string>{};
+    for (int i = 0; i < aiCount; ++i) {
+        AIContrller* ai = aiControllers[i].get();
+        if (!ai) continue;
+        if (ai->RolePlayType() == RolePlayType::People) {
+            bool picked = std::find(picks.begin(), picks.end(), i) != picks.end();
+            if (picked) {
+                seekers.push_back(engine::Ref<RoleController>(ai));
+                ai->Init(RolePlayType::Seeker);
+            } else {
+                ai->Init(RolePlayType::People);
+                peopleCtlers.push_back(engine::Ref<RoleController>(ai));
+            }
+        }
+        ai->InitName(i < static_cast<int>(names.size()) ? names[i] : std::string());
+    }
+    UIManager* ui = UIManager::Instance();
+    for (size_t j = 0; j < seekers.size(); ++j) {
+        RoleController* s = seekers[j].get();
+        if (!s || s->RoleBaseType() != RoleBaseType::AI) continue;
+        engine::Transform* warn = ui && j < ui->warnSigns.size() ? ui->warnSigns[j].get() : nullptr;
+        engine::Transform* sign = ui && j < ui->SeekerSigns.size() ? ui->SeekerSigns[j].get() : nullptr;
+        s->SetSignRect(warn, sign);
+    }
+    if (result_) result_->TotalNum = static_cast<int>(peopleCtlers.size());
+    if (ui) ui->SetPeopleTotalNum(static_cast<int>(peopleCtlers.size()));
+}
+
+void LevelController::Destroy(float time) {
+    RemoveEvent();
+    if (time > 0) {
+        if (engine::Transform* astar = transform()->Find("A*")) engine::Destroy(astar->gameObject());
+        engine::Destroy(gameObject(), time);
+    } else {
+        engine::Destroy(gameObject());
+    }
+}
+
+void LevelController::CameraLookHere() {
+    if (CameraManager* cam = CameraManager::Instance()) cam->SetTarget(transform(), CameraViewType::Level);
+}
+
+void LevelController::PrepareGame(const EventArg&) {
+    gameState_ = LevelGameState::Prepare;
+    if (CameraManager* cam = CameraManager::Instance(); cam && playerContrller_)
+        cam->SetTarget(playerContrller_->transform(), playerIsSeeker_ ? CameraViewType::OpeningSeeker : CameraViewType::People);
+}
+
+void LevelController::StartGame(const EventArg&) {
+    gameState_ = LevelGameState::Playing;
+    if (CameraManager* cam = CameraManager::Instance(); cam && playerContrller_)
+        cam->SetTarget(playerContrller_->transform(), CameraViewType::People);
+    if (engine::GameObject* ef = winEfObj.get()) ef->SetActive(false);
+}
+
+void LevelController::EndGame(const EventArg&) {
+    gameState_ = LevelGameState::End;
+    if (CameraManager* cam = CameraManager::Instance(); cam && playerContrller_)
+        cam->SetTarget(playerContrller_->transform(), CameraViewType::Observe);
+}
+
+void LevelController::CaughtEvent(const EventArg&) {
+    int caught = 0;
+    for (auto& p : peopleCtlers)
+        if (p && p->RolePlayState() == RolePlayState::Caught) ++caught;
+    if (!peopleCtlers.empty() && caught == static_cast<int>(peopleCtlers.size()))
+        EventUtil::SendMessage(GameEventType::EndGame);
+}
+
+void LevelController::RescuedEvent(const EventArg& obj) {
+    RoleController* rescuer = obj.AsObject<RoleController>();
+    if (rescuer && rescuer->RoleBaseType() == RoleBaseType::Player && result_) {
+        result_->RescuedNum += 1;
+        if (DataManager* dm = DataManager::Instance()) result_->RescuedGold += dm->Salvation;
+        if (UIManager* ui = UIManager::Instance()) ui->UpdateGoldNum();
+    }
+}
+
+ENGINE_COMPONENT(LevelController) {}
+
+}  // namespace Tamblewick

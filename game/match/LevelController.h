@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "game/core/EventArg.h"
+#include "game/core/GameEnums.h"
+#include "game/core/LevelCfg.h"
+
+namespace engine {
+class GameObject;
+class Pathfinder;
+class Transform;
+}  // namespace engine
+
+namespace Tamblewick {
+
+class AIContrller;
+class PlayerContrller;
+class RoleController;
+struct LevelDataResultEntity;
+
+// One placed level: turns the template's named groups into characters, kept doors and items, themed
+// materials and a fitted path-finding graph, hands out the sides, and follows the match state.
+class LevelController : public engine::Component {
+public:
+    LevelController();
+    ~LevelController() override;
+
+    int Id() const { return id_; }
+    LevelGameState GameState() const { return gameState_; }
+    bool PlayerIsSeeker() const { return playerIsSeeker_; }
+    int SeekerNum() const { return static_cast<int>(seekers.size()); }
+    Tamblewick::PlayerContrller* PlayerContrller() const { return playerContrller_.get(); }
+    bool IsBossLevel() const { return isBossLevel_; }
+    const std::shared_ptr<Tamblewick::LevelDataResultEntity>& LevelDataResultEntity() const { return result_; }
+    const LevelCfg& levelCfg() const { return _levelCfg; }
+    const std::vector<engine::Vector3>& scanPoints() const { return _scanPoints; }
+    engine::Pathfinder* pathfinder() const { return _graphs.get(); }
+    bool aStarReady() const { return aStarReady_; }
+
+    std::vector<engine::Ref<RoleController>> seekers;
+    engine::Ref<AIContrller> bossCtrl;
+    std::vector<engine::Ref<AIContrller>> aiControllers;
+    std::vector<engine::Ref<RoleController>> peopleCtlers;
+    engine::Ref<engine::GameObject> winEfObj;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void InitLevel(const LevelCfg& levelCfg);
+    void InitAllRoleType(bool isSeeker, int seekerNum);
+    void Destroy(float time);
+    void CameraLookHere();
+
+    // Match state (the rules of a running match build on these).
+    void PrepareGame(const EventArg& obj);
+    void StartGame(const EventArg& obj);
+    void EndGame(const EventArg& obj);
+    void CaughtEvent(const EventArg& obj);
+    void RescuedEvent(const EventArg& obj);
+
+private:
+    bool InitLevel();
+    void InitLevelItemObj(const std::string& group, int num);
+    engine::Routine InitAStar(engine::Quaternion rotation);
+    bool ApplyTheme();
+    void RemoveEvent();
+
+    int id_ = 0;
+    LevelGameState gameState_ = LevelGameState::Init;
+    bool playerIsSeeker_ = false;
+    bool isBossLevel_ = false;
+    bool aStarReady_ = false;
+    engine::Ref<Tamblewick::PlayerContrller> playerContrller_;
+    std::shared_ptr<Tamblewick::LevelDataResultEntity> result_;
+    engine::Ref<engine::Pathfinder> _graphs;  // the level's path-finding object, kept after set-up
+    LevelCfg _levelCfg;
+    std::vector<engine::Vector3> _scanPoints;
+};
+
+}  // namespace Tamblewick

@@ -1,0 +1,165 @@
+// Builds every shipped level headless and reports what play relies on: the named groups and their counts,
+// the walkable part of the path-finding grid, whether characters and items stand on walkable ground, and how
+// often a hiding place behind an inner wall is found from each scan point. Exits 1 when a level is broken.
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/GridGraph.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/characters/RoleController.h"
+
+namespace {
+
+const char* kGroups[] = {"PeopleObjs", "DoorObjs", "GoldObjs", "GoldBrickObjs", "WaterSpotObjs", "KeyObjs",
+                         "TeleportObjs", "AccObjs", "InvisibleObjs", "ThroughObjs", "WaterPoolObjs", "WallObjs",
+                         "FloorObjs", "ScanPoints", "A*"};
+const char* kItemGroups[] = {"GoldObjs", "GoldBrickObjs", "WaterSpotObjs", "KeyObjs", "AccObjs", "InvisibleObjs",
+                             "ThroughObjs"};
+constexpr int kHideTries = 20;  // hiding-place queries per scan point
+
+// Horizontal distance from p to the nearest walkable node (infinite when there is none).
+float WalkableDistance(const engine::Pathfinder& pf, const engine::Vector3& p) {
+    float best = 1e30f;
+    for (const auto& g : pf.graphs()) {
+        int i = g->NearestNodeIndex(p, true);
+        if (i < 0) continue;
+        engine::Vector3 d = g->Node(i).position - p;
+        d.y = 0;
+        best = std::min(best, d.magnitude());
+    }
+    return best;
+}
+// A character must stand on a walkable node; an item only needs one within touching reach, since it is
+// taken through its trigger volume (corners and wall sides are good places for gold).
+constexpr float kStandReach = 0.75f;  // [Units: wu] half a diagonal of a unit node
+constexpr float kTouchReach = 1.8f;   // [Units: wu] character radius plus an item's trigger radius
+bool OnWalkable(const engine::Pathfinder& pf, const engine::Vector3& p, float reach) {
+    return WalkableDistance(pf, p) <= reach;
+}
+
+std::string Where(const engine::Vector3& p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.1f, %.1f)", p.x, p.z);
+    return buf;
+}
+
+struct Report {
+    bool broken = false;
+    std::string problems;
+    void Fail(const std::string& why) {
+        broken = true;
+        problems += "    problem: " + why + "\n";
+    }
+};
+
+bool ValidateLevel(const std::string& name, bool verbose) {
+    engine::Engine& e = engine::Engine::Get();
+    Report r;
+    std::string key = "Tamblewick/Prefabs/Level/" + name;
+    engine::GameObject* pfb = e.resources().LoadPrefab(key);
+    if (!pfb) {
+        std::printf("%-16s BROKEN: template %s cannot be loaded\n", name.c_str(), key.c_str());
+        return false;
+    }
+    engine::GameObject* level = engine::Instantiate(pfb, engine::Vector3::zero(), engine::Quaternion::identity());
+    e.StepFrames(2);
+    engine::Transform* root = level->transform();
+    std::string counts;
+    for (const char* g : kGroups) {
+        engine::Transform* t = root->Find(g);
+        if (!t) {
+            if (std::string(g) == "PeopleObjs" || std::string(g) == "A*") r.Fail(std::string("no \"") + g + "\" group");
+            continue;
+        }
+        counts += std::string(" ") + g + "=" + std::to_string(t->childCount());
+    }
+    engine::Pathfinder* pf = level->GetComponentInChildren<engine::Pathfinder>();
+    int walkable = 0, nodes = 0;
+    if (!pf) {
+        r.Fail("no Pathfinder below the root");
+    } else {
+        pf->Scan();
+        for (const auto& g : pf->graphs()) {
+            nodes += g->NodeCount();
+            for (const auto& n : g->Nodes()) walkable += n.walkable ? 1 : 0;
+        }
+        if (walkable == 0) r.Fail("no walkable node");
+        if (engine::Transform* people = root->Find("PeopleObjs")) {
+            if (people->childCount() == 0) r.Fail("\"PeopleObjs\" is empty");
+            for (engine::Transform* c : people->children())
+                if (!OnWalkable(*pf, c->position(), kStandReach)) r.Fail("character \"" + c->gameObject()->name + "\" at " + Where(c->position()) + " off walkable ground");
+        }
+        for (const char* g : kItemGroups)
+            if (engine::Transform* t = root->Find(g))
+                for (engine::Transform* c : t->children())
+                    if (!OnWalkable(*pf, c->position(), kTouchReach)) r.Fail(std::string("item of \"") + g + "\" at " + Where(c->position()) + " out of reach of walkable ground");
+        if (engine::Transform* tp = root->Find("TeleportObjs"))
+            for (engine::Transform* pair : tp->children())
+                for (engine::Transform* c : pair->children())
+                    if (!OnWalkable(*pf, c->position(), kTouchReach)) r.Fail("teleport of \"" + pair->gameObject()->name + "\" off walkable ground");
+    }
+    std::string hiding;
+    int scanWithPlaces = 0, scanCount = 0;
+    if (engine::Transform* scan = root->Find("ScanPoints")) {
+        for (engine::Transform* p : scan->children()) {
+            int found = 0;
+            for (int i = 0; i < kHideTries; ++i)
+                if (!(Tamblewick::RoleController::GetFieldOfViewWallBackPostion(p->position()) == engine::Vector3::zero()))
+                    ++found;
+            hiding += " " + std::to_string(found) + "/" + std::to_string(kHideTries);
+            ++scanCount;
+            if (found > 0) ++scanWithPlaces;
+        }
+    }
+    if (scanCount == 0) r.Fail("no scan points");
+    else if (scanWithPlaces == 0) r.Fail("no hiding place is found from any scan point");
+    std::printf("%-16s %s  walkable %d/%d  hiding per scan point:%s\n%s", name.c_str(), r.broken ? "BROKEN" : "ok",
+                walkable, nodes, hiding.c_str(), r.problems.c_str());
+    if (verbose) std::printf("    groups:%s\n", counts.c_str());
+    engine::DestroyImmediate(level);
+    e.StepFrames(1);
+    return !r.broken;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::EngineConfig config;
+    config.assetDir = TAMBLEWICK_ASSET_DIR;
+    config.headless = true;
+    config.seed = 7;
+    bool verbose = true;
+    std::vector<std::string> only;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--asset-dir" && i + 1 < argc) config.assetDir = argv[++i];
+        else if (a == "--quiet") verbose = false;
+        else if (a == "--help") {
+            std::printf("usage: level-validate [--asset-dir DIR] [--quiet] [LEVEL...]\n");
+            return 0;
+        } else only.push_back(a);
+    }
+    engine::Engine engine(config);
+    std::vector<std::string> names = only;
+    if (names.empty()) {
+        nlohmann::json table;
+        if (!engine.resources().LoadJson("Tamblewick/Config/level", table) || !table.is_array()) return 2;
+        for (const auto& rec : table)
+            if (rec.is_object() && rec.contains("Name") && rec["Name"].is_string()) names.push_back(rec["Name"].get<std::string>());
+        names.push_back("reward");
+    }
+    int broken = 0;
+    for (const auto& n : names)
+        if (!ValidateLevel(n, verbose)) ++broken;
+    std::printf("%zu levels, %d broken\n", names.size(), broken);
+    return broken == 0 ? 0 : 1;
+}
