@@ -20,6 +20,13 @@ struct TemplateBuilder::Pending {
 namespace {
 const char* kNodeKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "rect",
                            "template", "components", "set", "children", "_comment"};
+// A string member, or empty when absent or not a string (bad input gets an error line, never a throw).
+std::string StringOr(const nlohmann::json& j, const char* key) {
+    if (!j.is_object()) return {};
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 bool IsNodeKey(const std::string& k) {
     for (const char* n : kNodeKeys)
         if (k == n) return true;
@@ -35,7 +42,11 @@ GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Tr
         ok_ = false;
         return nullptr;
     }
-    std::string name = node.value("name", std::string());
+    std::string name = StringOr(node, "name");
+    if (node.contains("name") && !node["name"].is_string()) {
+        Log::Error(file_ + ": " + (path.empty() ? "root" : path) + ": \"name\" must be a string");
+        ok_ = false;
+    }
     std::string where = path.empty() ? (name.empty() ? "root" : name) : path + "/" + name;
     for (auto it = node.begin(); it != node.end(); ++it)
         if (!IsNodeKey(it.key())) {
@@ -104,7 +115,7 @@ GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Tr
             ok_ = false;
         } else {
             for (const auto& cj : comps) {
-                std::string typeName = cj.is_object() ? cj.value("type", std::string()) : std::string();
+                std::string typeName = StringOr(cj, "type");
                 const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
                 if (!type || !type->create) {
                     Log::Error(file_ + ": " + where + ": unknown component type \"" + typeName + "\"");
