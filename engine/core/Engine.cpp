@@ -72,9 +72,32 @@ KeyValueStore* Engine::store() {
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     EngineSystem* raw = system.get();
     systems_[type] = raw;
+    // Created from inside a system hook (a click that plays the first sound): joins the order after the
+    // running loop, which must not see its vector change under it.
+    if (systemsIterating_ > 0) {
+        pendingSystems_.push_back(std::move(system));
+        return;
+    }
     auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw->order(),
                                 [](int order, const std::unique_ptr<EngineSystem>& s) { return order < s->order(); });
     systemOrder_.insert(pos, std::move(system));
+}
+
+template <class Fn>
+void Engine::EachSystem(Fn&& fn) {
+    ++systemsIterating_;
+    for (auto& s : systemOrder_) fn(*s);
+    --systemsIterating_;
+    if (systemsIterating_ == 0 && !pendingSystems_.empty()) {
+        auto pending = std::move(pendingSystems_);
+        pendingSystems_.clear();
+        for (auto& p : pending) {
+            EngineSystem* raw = p.get();
+            auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw->order(),
+                                        [](int order, const std::unique_ptr<EngineSystem>& x) { return order < x->order(); });
+            systemOrder_.insert(pos, std::move(p));
+        }
+    }
 }
 
 // ---- objects -----------------------------------------------------------------------------------
@@ -430,7 +453,7 @@ void Engine::Tick(float frameSeconds) {
     time_ += deltaTime_;
 
     scenes_->Update();
-    for (auto& s : systemOrder_) s->BeginFrame();
+    EachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
     fixedAccumulator_ += deltaTime_;
     fixedStepsLastFrame_ = 0;
@@ -441,8 +464,8 @@ void Engine::Tick(float frameSeconds) {
         RunPendingStarts();
         inFixedStep_ = true;
         ENGINE_FOR_LIVE(FixedUpdate);
-        for (auto& s : systemOrder_) s->FixedStep(config_.fixedDeltaTime);
-        for (auto& s : systemOrder_) s->AfterFixedStep();
+        EachSystem([this](EngineSystem& s) { s.FixedStep(config_.fixedDeltaTime); });
+        EachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
         inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
@@ -450,12 +473,12 @@ void Engine::Tick(float frameSeconds) {
     RunPendingStarts();
     ENGINE_FOR_LIVE(Update);
     RunScheduler();
-    for (auto& s : systemOrder_) s->AfterUpdate();
+    EachSystem([](EngineSystem& s) { s.AfterUpdate(); });
     RunPendingStarts();
     ENGINE_FOR_LIVE(LateUpdate);
-    for (auto& s : systemOrder_) s->Render();
+    EachSystem([](EngineSystem& s) { s.Render(); });
     ProcessDestroyQueue();
-    for (auto& s : systemOrder_) s->EndFrame();
+    EachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
 
 #undef ENGINE_FOR_LIVE

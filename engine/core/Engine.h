@@ -138,6 +138,9 @@ public:
 
 private:
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    // Calls fn on every system in order; systems created meanwhile join afterwards.
+    template <class Fn>
+    void EachSystem(Fn&& fn);
     void RunPendingStarts();
     void RegisterLive(Component* c);
     void UnregisterLive(Component* c);
@@ -181,6 +184,8 @@ private:
 
     std::unordered_map<std::type_index, EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
+    std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // created during a hook loop
+    int systemsIterating_ = 0;
 
     std::unique_ptr<ResourceCache> resources_;
     std::unique_ptr<SceneManager> scenes_;
