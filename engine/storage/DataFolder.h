@@ -7,7 +7,7 @@ namespace engine {
 // The folder where the game keeps what it saves (the key-value store lives in it).
 // `$XDG_DATA_HOME/tamblewick` when that variable holds an absolute path, else
 // `$HOME/.local/share/tamblewick`, else `./tamblewick-data` (no home at all, e.g. a
-// bare service account). Empty or relative values count as unset, as the XDG spec says.
+// bare service account). Empty or relative values count as unset, following the XDG base-directory rules.
 // The folder is not created here: see EnsureFolder. `--data-dir` overrides this in app/.
 std::string DefaultDataFolder();
 
