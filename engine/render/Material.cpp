@@ -83,7 +83,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
         if (t.is_string()) {
             std::string key = t.get<std::string>();
             if (!key.empty()) {
-                m->mainTexture = Resources::Load<Texture>(key);
+                m->mainTexture = std::static_pointer_cast<Texture>(Resources::Cache().LoadTyped(typeid(Texture), key, true));
                 if (!m->mainTexture) {
                     fail("main texture \"" + key + "\" not found; drawing it magenta");
                     m->mainTexture = Texture::Missing();

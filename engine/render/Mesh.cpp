@@ -14,14 +14,6 @@ namespace {
 const std::vector<std::uint32_t> kNoTriangles;
 }
 
-void Bounds::Encapsulate(const Vector3& p) {
-    Vector3 lo = min(), hi = max();
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    center = (lo + hi) * 0.5f;
-    extents = (hi - lo) * 0.5f;
-}
-
 Mesh::~Mesh() { RenderDevice::ReleaseMesh(*this); }
 
 const std::vector<std::uint32_t>& Mesh::GetTriangles(int subMesh) const {

@@ -4,21 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
-
-// Axis-aligned box: centre and half sizes.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    Vector3 size() const { return extents * 2.0f; }
-    void Encapsulate(const Vector3& p);
-};
 
 // Triangles with positions, normals, texture coordinates and optional vertex colours, in sub-meshes (one per
 // material slot). Triangles wind clockwise seen from their front. Built at run time or taken from the
@@ -51,8 +42,6 @@ public:
     void RecalculateBounds();
 
     unsigned version() const { return version_; }
-    // Renderer bookkeeping: GPU buffers and the version they hold.
-    unsigned gpuVao = 0, gpuVbo = 0, gpuIbo = 0, gpuVersion = 0, gpuGeneration = 0;
     ~Mesh();
 
     // Shared procedural primitives of unit size centred on the origin (the plane is 10 × 10 like an editor

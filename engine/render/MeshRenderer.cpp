@@ -49,7 +49,11 @@ void MeshRenderer::SetMesh(const std::string& key) {
 Bounds MeshRenderer::worldBounds() const {
     auto m = sharedMesh();
     const Transform* t = transform();
-    if (!m || !t) return {t ? t->position() : Vector3{}, {}};
+    if (!m || !t) {
+        Bounds none;
+        none.center = t ? t->position() : Vector3{};
+        return none;
+    }
     if (t->version() == boundsVersion_ && m.get() == boundsMesh_ && m->version() == boundsMeshVersion_) return worldBounds_;
     // Box of the transformed local box (exact for the box, slightly loose for rotated shapes).
     const Matrix4x4& w = t->localToWorldMatrix();
@@ -58,7 +62,8 @@ Bounds MeshRenderer::worldBounds() const {
     Vector3 e;
     for (int r = 0; r < 3; ++r)
         e[r] = std::fabs(w.at(r, 0)) * b.extents.x + std::fabs(w.at(r, 1)) * b.extents.y + std::fabs(w.at(r, 2)) * b.extents.z;
-    worldBounds_ = {c, e};
+    worldBounds_.center = c;
+    worldBounds_.extents = e;
     boundsVersion_ = t->version();
     boundsMesh_ = m.get();
     boundsMeshVersion_ = m->version();

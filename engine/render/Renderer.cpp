@@ -18,6 +18,9 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
 namespace engine {
 
 namespace {
@@ -160,6 +163,20 @@ bool Renderer::AttachDevice() {
 
 void Renderer::DetachDevice() { device_.reset(); }
 
+bool Renderer::SaveScreenshot(const std::string& path) const {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!ReadPixels(px, w, h)) {
+        Log::Error(path + ": no screenshot, nothing was drawn (headless run or no GL device)");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        Log::Error(path + ": the screenshot cannot be written");
+        return false;
+    }
+    return true;
+}
+
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     return device_ && device_->ReadPixels(rgba, width, height);
 }
@@ -258,7 +275,8 @@ void Renderer::UpdateVisibility() {
     // Callbacks last: they may enable, disable or move things.
     for (auto& [ref, seen] : m.visibilityEvents) {
         MeshRenderer* r = ref.get();
-        if (!r) continue;
+        // Objects switched off meanwhile hear nothing (inactive objects get no messages).
+        if (!r || !r->gameObject()->activeInHierarchy() || (seen && !r->isActiveAndEnabled())) continue;
         GameObject* go = r->gameObject();
         for (size_t i = 0; i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
@@ -297,10 +315,15 @@ void Renderer::Render() {
         if (r->visible_) ++stats_.visibleRenderers;
 
     const int width = Screen::width(), height = Screen::height();
-    if (device_) device_->BeginFrame(width, height, Color::black());
-
     m.cameraOrder.assign(cameras_.begin(), cameras_.end());
     std::stable_sort(m.cameraOrder.begin(), m.cameraOrder.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (device_) {
+        // The first camera's clear colour (black without a camera, so widgets still draw on a clean frame).
+        Color clear = m.cameraOrder.empty() ? Color::black()
+                      : RenderSettings::hasBackground ? RenderSettings::backgroundColor
+                                                      : m.cameraOrder.front()->backgroundColor;
+        device_->BeginFrame(width, height, clear);
+    }
 
     const Light* light = lights_.empty() ? nullptr : lights_.front();
     for (Camera* cam : m.cameraOrder) {
@@ -358,8 +381,6 @@ void Renderer::Render() {
             sc.fogColor = RenderSettings::fogColor;
             sc.fogStart = RenderSettings::fogStartDistance;
             sc.fogEnd = RenderSettings::fogEndDistance;
-            Color clear = RenderSettings::hasBackground ? RenderSettings::backgroundColor : cam->backgroundColor;
-            if (cam == m.cameraOrder.front()) device_->BeginFrame(width, height, clear);
             device_->SetScene(sc);
         }
         for (const auto& d : m.draws) {

@@ -40,7 +40,8 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& path, const std::strin
     auto slash = key.find_last_of('/');
     atlas->name = key.substr(slash == std::string::npos ? 0 : slash + 1);
     std::string texKey = j.value("texture", std::string());
-    atlas->texture = texKey.empty() ? nullptr : Resources::Load<Texture>(texKey);
+    atlas->texture = texKey.empty() ? nullptr
+                                     : std::static_pointer_cast<Texture>(Resources::Cache().LoadTyped(typeid(Texture), texKey, true));
     if (!atlas->texture) {
         Log::Error(path + ": atlas picture \"" + texKey + "\" not found; its sprites show magenta");
         atlas->texture = Texture::Missing();

@@ -38,11 +38,6 @@ public:
     static std::shared_ptr<Texture> Missing();
     static std::shared_ptr<Texture> White();
 
-    // Renderer bookkeeping: the GPU object, the pixel version it holds and the device it belongs to.
-    unsigned gpuHandle = 0;
-    unsigned gpuVersion = 0;
-    unsigned gpuGeneration = 0;
-
 private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -1,0 +1,15 @@
+#include "engine/ui/Button.h"
+
+#include "engine/content/ComponentRegistry.h"
+
+namespace engine {
+
+void Button::OnPointerClick(const PointerEventData&) {
+    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    ++clicks_;
+    onClick.Invoke();
+}
+
+ENGINE_COMPONENT(Button) { type.Base<Selectable>(); }
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Texture;
+
+// Text pictures from one TrueType face (default: WenQuanYi Micro Hei, Chinese and Latin in one face).
+// Strings are rendered white and tinted when drawn, so a colour change never re-renders; a picture is
+// shared by every text with the same string, pixel size, style and wrap width while anyone holds it.
+class FontCache {
+public:
+    enum Style { Normal = 0, Bold = 1, Italic = 2 };
+    enum class Align { Left, Center, Right };
+
+    static FontCache& Get();
+    ~FontCache();
+
+    // Default face: the system's WQY Micro Hei; TAMBLEWICK_FONT in the environment or this call override it.
+    static void SetFontPath(const std::string& path);
+    static const std::string& fontPath();
+    // False (with one error line) when the face cannot be opened.
+    bool available();
+
+    // White text with alpha, rows from the top; wrapWidth 0 breaks only at newlines. Null when the face is
+    // unavailable or the string is empty.
+    std::shared_ptr<Texture> Render(const std::string& utf8, int pixelSize, int style, int wrapWidth, Align align);
+    // Size in pixels of one line (no wrapping).
+    Vector2 Measure(const std::string& utf8, int pixelSize, int style);
+    // Pictures rendered since start (tests check that unchanged texts are not re-rendered).
+    long long renderCount() const { return renders_; }
+
+private:
+    FontCache() = default;
+    void* Font(int pixelSize, int style);
+    bool tried_ = false, ok_ = false;
+    std::map<std::pair<int, int>, void*> fonts_;
+    std::map<std::string, std::weak_ptr<Texture>> cache_;
+    long long renders_ = 0;
+};
+
+}  // namespace engine
