@@ -20,7 +20,6 @@ const char* kHelp =
     "  --data-dir DIR    folder of the saved profile (default: the user's data folder)\n"
     "  --frames N        stop after N frames\n"
     "  --seconds S       stop after S seconds of game time\n"
-    "  --autoplay        a bot plays the menus and the matches\n"
     "  --screenshot FILE write a PNG of the last frame\n"
     "  --asset-dir DIR   content folder (default: the built-in one)\n";
 
@@ -55,8 +54,6 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--headless") {
             options.headless = true;
-        } else if (a == "--autoplay") {
-            game.autoplay = true;
         } else if (a == "--seed" || a == "--frames" || a == "--seconds") {
             const char* v = value(a.c_str());
             if (!v || !ParseNumber(v, n) || n < 0) return Fail(a + " needs a number of 0 or more");
