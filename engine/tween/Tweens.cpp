@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -75,6 +77,16 @@ Tween DOAnchorPos(RectTransform* target, const Vector2& end, float duration) {
     return Tweens::To(
         target, [target] { return target->GetAnchoredPosition(); },
         [target](Vector2 p) { target->SetAnchoredPosition(p); }, end, duration);
+}
+
+Tween DOFade(CanvasGroup* target, float end, float duration) {
+    return Tweens::To(
+        target, [target] { return target->alpha; }, [target](float a) { target->alpha = a; }, end, duration);
+}
+
+Tween DOFade(Graphic* target, float end, float duration) {
+    return Tweens::To(
+        target, [target] { return target->color.a; }, [target](float a) { target->color.a = a; }, end, duration);
 }
 
 int Tweens::Kill(Component* target, bool complete) { return TweenManager::Get().KillTarget(target, complete); }

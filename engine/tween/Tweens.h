@@ -7,7 +7,9 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Component;
+class Graphic;
 class RectTransform;
 class Transform;
 
@@ -26,6 +28,10 @@ Tween DOLookAt(Transform* target, const Vector3& worldPoint, float duration);
 
 // Anchored position of a widget to `end` (the parent's units); dies with the widget.
 Tween DOAnchorPos(RectTransform* target, const Vector2& end, float duration);
+
+// Alpha of a whole group of widgets, or of one image or text (its colour's alpha), to `end` in 0..1.
+Tween DOFade(CanvasGroup* target, float end, float duration);
+Tween DOFade(Graphic* target, float end, float duration);
 
 // Tweens over any value reached through a getter and a setter (anchored positions, alpha of images and
 // groups, ...). The tween dies with `owner` (may be null: then it lives until it ends or is killed).

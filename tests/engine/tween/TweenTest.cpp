@@ -12,6 +12,8 @@
 #include "engine/tween/DOVirtual.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
@@ -392,6 +394,27 @@ TEST_F(TweenTest, AnchoredPositionSlidesAndDiesWithTheWidget) {
     DestroyImmediate(bar);
     StepTo(1);
     EXPECT_FALSE(tw.IsActive());
+}
+
+TEST_F(TweenTest, FadesMoveGroupAndGraphicAlpha) {
+    // A panel hiding: the group fades out and the panel goes when the fade completes.
+    GameObject* panel = GameObject::CreateWithTransform("panel", "RectTransform");
+    auto* group = panel->AddComponent<CanvasGroup>();
+    auto* image = panel->AddComponent<Image>();
+    group->alpha = 0.5f;
+    image->color = Color(1, 0, 0, 1);
+    DOFade(group, 0, 0.5f).SetEase(Ease::Linear).OnComplete([panel] { panel->SetActive(false); });
+    Tween imageFade = DOFade(image, 0.25f, 1).SetEase(Ease::Linear);
+    StepTo(0.25f);
+    EXPECT_NEAR(group->alpha, 0.25f, 1e-5f);
+    EXPECT_NEAR(image->color.a, 1 - 0.75f * 0.25f, 1e-5f);
+    EXPECT_EQ(image->color.r, 1.0f) << "only the alpha moves";
+    StepTo(0.5f);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(panel->activeSelf());
+    StepTo(1);
+    EXPECT_NEAR(image->color.a, 0.25f, 1e-5f) << "a tween keeps running on an inactive widget";
+    EXPECT_FALSE(imageFade.IsActive());
 }
 
 TEST_F(TweenTest, ATweenMadeDuringAFrameStartsInTheNextOne) {
