@@ -29,8 +29,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
     // Tear down scene objects first (their OnDestroy may still reach systems), then systems, then prototypes.
-    for (auto& o : objects_)
-        if (o && !o->isPrototype() && !o->transform()->parent()) DestroyNow(o.get());
+    // By index: OnDestroy may create objects, which can grow the list under us.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); o && !o->isPrototype() && !o->transform()->parent() && !o->destroying_)
+            DestroyNow(o);
     for (auto& r : routines_)
         if (r.state->handle) {
             r.state->handle.destroy();
@@ -41,8 +43,8 @@ Engine::~Engine() {
     scenes_.reset();
     for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) it->reset();
     systems_.clear();
-    for (auto& o : objects_)
-        if (o && !o->transform()->parent()) DestroyNow(o.get());
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (GameObject* o = objects_[i].get(); o && !o->transform()->parent() && !o->destroying_) DestroyNow(o);
     objects_.clear();
     resources_.reset();
     store_.reset();
