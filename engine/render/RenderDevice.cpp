@@ -187,7 +187,8 @@ struct RenderDevice::Impl {
     std::shared_ptr<Texture> softDot;  // particles without a texture
     GLuint dynVao = 0, dynVbo = 0;     // billboards
     GLuint uiVao = 0, uiVbo = 0;
-    std::vector<float> scratch;
+    std::vector<float> scratch;               // reused vertex staging (meshes rebuilt every frame)
+    std::vector<std::uint32_t> scratchIndices;
     int width = 0, height = 0;
     SceneConstants scene;
     Matrix4x4 viewProj;
@@ -237,7 +238,8 @@ struct RenderDevice::Impl {
             float vals[12] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, c.r, c.g, c.b, c.a};
             std::copy(vals, vals + 12, o);
         }
-        std::vector<std::uint32_t> idx;
+        std::vector<std::uint32_t>& idx = scratchIndices;
+        idx.clear();
         g.subs.clear();
         for (int s = 0; s < m.subMeshCount(); ++s) {
             const auto& tri = m.GetTriangles(s);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/ui/EnumField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -46,12 +47,14 @@ void GridLayoutGroup::ApplyLayout() {
 ENGINE_COMPONENT(GridLayoutGroup) {
     type.Field("cellSize", &GridLayoutGroup::cellSize)
         .Field("spacing", &GridLayoutGroup::spacing)
-        .Field("constraint", &GridLayoutGroup::constraint)
         .Field("constraintCount", &GridLayoutGroup::constraintCount)
         .Field("paddingLeft", &GridLayoutGroup::paddingLeft)
         .Field("paddingRight", &GridLayoutGroup::paddingRight)
         .Field("paddingTop", &GridLayoutGroup::paddingTop)
         .Field("paddingBottom", &GridLayoutGroup::paddingBottom);
+    using C = GridLayoutGroup::Constraint;
+    EnumField(type, "constraint", &GridLayoutGroup::constraint,
+              {{"Flexible", C::Flexible}, {"FixedColumnCount", C::FixedColumnCount}, {"FixedRowCount", C::FixedRowCount}});
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/ui/EnumField.h"
 #include "engine/content/Resources.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Sprite.h"
@@ -123,12 +124,15 @@ ENGINE_COMPONENT(Image) {
                 }
             },
             [](const Image& s, Image& d, const CloneMap&) { d.sprite = s.sprite; })
-        .Field("imageType", &Image::type)  // "type" names the component in templates
-        .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("preserveAspect", &Image::preserveAspect);
+    // "imageType": "type" already names the component in templates.
+    EnumField(type, "imageType", &Image::type, {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
+    EnumField(type, "fillMethod", &Image::fillMethod,
+              {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
+               {"Radial360", Image::FillMethod::Radial360}});
 }
 
 }  // namespace engine

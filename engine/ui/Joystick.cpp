@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/ui/EnumField.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -102,13 +103,15 @@ void Joystick::ApplyLayout() {
 }
 
 ENGINE_COMPONENT(Joystick) {
-    type.Field("joystickType", &Joystick::joystickType)
-        .Field("axisOptions", &Joystick::axisOptions)
-        .Field("handleRange", &Joystick::handleRange)
+    type.Field("handleRange", &Joystick::handleRange)
         .Field("deadZone", &Joystick::deadZone)
         .Field("moveThreshold", &Joystick::moveThreshold)
         .Field("background", &Joystick::background)
         .Field("handle", &Joystick::handle);
+    EnumField(type, "joystickType", &Joystick::joystickType,
+              {{"Fixed", Joystick::Type::Fixed}, {"Floating", Joystick::Type::Floating}, {"Dynamic", Joystick::Type::Dynamic}});
+    EnumField(type, "axisOptions", &Joystick::axisOptions,
+              {{"Both", Joystick::Axis::Both}, {"Horizontal", Joystick::Axis::Horizontal}, {"Vertical", Joystick::Axis::Vertical}});
 }
 
 }  // namespace engine

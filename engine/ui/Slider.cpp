@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/ui/EnumField.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
@@ -79,9 +80,12 @@ ENGINE_COMPONENT(Slider) {
         .Field("maxValue", &Slider::maxValue)
         .Field("wholeNumbers", &Slider::wholeNumbers)
         .Field("value", &Slider::value)
-        .Field("direction", &Slider::direction)
         .Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect);
+    using D = Slider::Direction;
+    EnumField(type, "direction", &Slider::direction,
+              {{"LeftToRight", D::LeftToRight}, {"RightToLeft", D::RightToLeft}, {"BottomToTop", D::BottomToTop},
+               {"TopToBottom", D::TopToBottom}});
 }
 
 }  // namespace engine

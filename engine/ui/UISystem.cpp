@@ -158,7 +158,9 @@ void UISystem::QueueDebugText(float x, float y, const std::string& text, int pix
 }
 
 void UISystem::Draw() {
-    RenderDevice* dev = Renderer::Get().device();
+    // Found, never created here: a system made inside the hook loop would join only after it.
+    Renderer* renderer = Engine::Get().FindSystem<Renderer>();
+    RenderDevice* dev = renderer ? renderer->device() : nullptr;
     uiDraws_ = 0;
     if (!dev) return;
     const int w = Screen::width(), h = Screen::height();

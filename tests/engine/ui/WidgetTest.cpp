@@ -13,6 +13,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -217,6 +218,55 @@ TEST_F(WidgetTest, GridPlacesActiveChildrenInCells) {
     // Grid top-left is (290, 1360); cell (1, 0) starts 5 + 110 to the right and 7 down.
     EXPECT_EQ(kids[2]->screenRect(), engine::Rect(290 + 115, 1360 - 7 - 50, 100, 50));
     EXPECT_EQ(kids[3]->screenRect(), engine::Rect(290 + 5, 1360 - 7 - 70 - 50, 100, 50));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Panels are written as templates: every widget reads its editor fields, enums by name or number.
+TEST_F(WidgetTest, APanelTemplateBuildsEveryWidget) {
+    GameObject* proto = LoadTemplateFromString(R"({"name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      "components": [{"type": "CanvasGroup", "alpha": 0.5}, {"type": "GridLayoutGroup", "cellSize": [200, 80], "constraint": "FixedColumnCount", "constraintCount": 2}],
+      "children": [
+        {"name": "Bar", "rect": {"sizeDelta": [300, 40]}, "components": [
+          {"type": "Image", "color": "#FF8800", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.25}]},
+        {"name": "Title", "rect": {}, "components": [{"type": "Text", "text": "设置", "fontSize": 48, "alignment": "MiddleCenter", "fontStyle": 1}]},
+        {"name": "Ok", "rect": {}, "components": [{"type": "Image"}, {"type": "Button", "interactable": false}]},
+        {"name": "Volume", "rect": {}, "components": [{"type": "Image"}, {"type": "Slider", "value": 0.5, "direction": "BottomToTop", "handleRect": {"ref": "Volume/Knob"}}],
+         "children": [{"name": "Knob", "rect": {}}]},
+        {"name": "Speed", "rect": {}, "components": [{"type": "Image"}, {"type": "Dropdown", "options": ["慢", "快"], "value": 1, "captionText": {"ref": "Speed/Label"}}],
+         "children": [{"name": "Label", "rect": {}, "components": [{"type": "Text"}]}]},
+        {"name": "Stick", "rect": {}, "components": [{"type": "Joystick", "joystickType": "Floating", "axisOptions": 0, "handle": {"ref": "Stick/Knob"}}],
+         "children": [{"name": "Knob", "rect": {}}]}]})");
+    ASSERT_TRUE(proto);
+    EXPECT_FALSE(log().HasError()) << ::testing::PrintToString(log().Errors());
+    GameObject* panel = Instantiate(proto, canvas->transform());
+    auto* bar = panel->transform()->Find("Bar")->gameObject()->GetComponent<Image>();
+    EXPECT_EQ(bar->type, Image::Type::Filled);
+    EXPECT_EQ(bar->fillMethod, Image::FillMethod::Horizontal);
+    EXPECT_FLOAT_EQ(bar->color.g, 0x88 / 255.0f);
+    auto* title = panel->transform()->Find("Title")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(title->alignment, TextAnchor::MiddleCenter);
+    EXPECT_EQ(title->fontStyle, Text::FontStyle::Bold);
+    EXPECT_FALSE(panel->transform()->Find("Ok")->gameObject()->GetComponent<Button>()->interactable);
+    auto* slider = panel->transform()->Find("Volume")->gameObject()->GetComponent<Slider>();
+    EXPECT_EQ(slider->direction, Slider::Direction::BottomToTop);
+    EXPECT_EQ(slider->handleRect.get(), panel->transform()->Find("Volume/Knob"));  // remapped to the copy
+    auto* dd = panel->transform()->Find("Speed")->gameObject()->GetComponent<Dropdown>();
+    StepFrames(1);
+    EXPECT_EQ(dd->captionText->text, "快");
+    auto* stick = panel->transform()->Find("Stick")->gameObject()->GetComponent<Joystick>();
+    EXPECT_EQ(stick->joystickType, Joystick::Type::Floating);
+    // The grid placed the six children in two columns of 200 × 80 (a pixel per unit here).
+    EXPECT_EQ(static_cast<RectTransform*>(panel->transform()->Find("Stick"))->screenRect(), engine::Rect(200, 1920 - 240, 200, 80));
+
+    log().Clear();
+    LoadTemplateFromString(R"({"name": "Bad", "rect": {}, "components": [{"type": "Text", "alignment": "Middle"}]})", "bad.json");
+    ASSERT_EQ(log().Errors().size(), 1u);
+    EXPECT_NE(log().Errors()[0].find("\"alignment\" must be one of UpperLeft"), std::string::npos) << log().Errors()[0];
 }
 
 }  // namespace
