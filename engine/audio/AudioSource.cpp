@@ -15,8 +15,6 @@ namespace engine {
 
 AudioSource::~AudioSource() = default;
 
-void AudioSource::Awake() {}
-
 void AudioSource::OnEnable() {
     AudioSystem::Get().Add(this);
     if (playOnAwake && clip) Play();

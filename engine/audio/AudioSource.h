@@ -42,7 +42,6 @@ public:
     float EffectiveVolume() const;
     float Pan() const;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

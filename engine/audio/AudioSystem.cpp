@@ -53,7 +53,6 @@ AudioSystem::~AudioSystem() {
         s->registrySlot = -1;
         s->channel = -1;
     }
-    for (auto* l : listeners_) (void)l;
     if (ownsSubsystem_) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();

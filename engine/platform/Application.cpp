@@ -60,9 +60,11 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
     if (options.headless) {
         if (!startup()) return 1;
         while (!Done(engine, options)) engine.Tick(options.headlessFrameTime);
-        if (!options.screenshot.empty())
+        if (!options.screenshot.empty()) {
             Log::Error(options.screenshot + ": no screenshot in a headless run (nothing is drawn); run with a window or "
                        "SDL_VIDEODRIVER=offscreen");
+            return 1;
+        }
         return 0;
     }
 

@@ -15,7 +15,6 @@ namespace engine {
 namespace {
 
 RenderDevice* g_device = nullptr;
-unsigned g_generation = 0;
 
 #if TAMBLEWICK_GLES
 const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
@@ -371,12 +370,10 @@ bool RenderDevice::Init() {
 
     if (g_device && g_device != this) Log::Error("GL: a second render device replaces the first");
     g_device = this;
-    ++g_generation;
     return true;
 }
 
 bool RenderDevice::Alive() { return g_device != nullptr; }
-unsigned RenderDevice::Generation() { return g_generation; }
 
 void RenderDevice::ReleaseTexture(Texture& t) {
     if (!g_device) return;

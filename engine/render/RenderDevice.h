@@ -15,8 +15,8 @@ class Mesh;
 class Texture;
 
 // The OpenGL 3.3 core / GLES 3.0 back end: shader programs, uploads, state and draws. Only this file's
-// implementation (and GLApi.h) touches GL. One device exists while a GL context is current; GPU handles
-// stored on textures and meshes carry the device generation, so handles of an old context are never reused.
+// implementation (and GLApi.h) touches GL. One device exists while a GL context is current; it keeps the
+// GPU copies of textures and meshes by address, and they release theirs when destroyed first.
 class RenderDevice {
 public:
     RenderDevice();
@@ -27,7 +27,6 @@ public:
     // Compiles the built-in programs; false (with an error line) when the context cannot run them.
     bool Init();
     static bool Alive();
-    static unsigned Generation();
     // Free GPU objects of a texture or mesh (no-op when they belong to no live device).
     static void ReleaseTexture(Texture& t);
     static void ReleaseMesh(Mesh& m);

@@ -104,7 +104,6 @@ struct Renderer::Impl {
     std::vector<std::pair<float, ParticleSystem*>> particleOrder;
     std::vector<Camera*> cameraOrder;
     std::vector<Frustum> frustums;
-    bool staticCountChanged = false;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {

@@ -37,7 +37,6 @@ int Canvas::effectiveSortingOrder() const {
     return gameObject()->Parent()->GetComponentInParent<Canvas>()->effectiveSortingOrder();
 }
 
-void Canvas::Awake() {}
 void Canvas::OnEnable() { UISystem::Get().Add(this); }
 void Canvas::OnDisable() { UISystem::Get().Remove(this); }
 

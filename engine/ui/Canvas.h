@@ -27,7 +27,6 @@ public:
     int effectiveSortingLayer() const;
     int effectiveSortingOrder() const;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     int registrySlot = -1;
