@@ -1,15 +1,24 @@
 // Path-finding throughput: A* queries on the public grid benchmark maps (read
-// with the same loader as grid-bench) and the scan of a 100 × 100 grid graph.
-// Figures only; nothing is asserted. Compare ratios within one run.
+// with the same loader as grid-bench) and the scan of a 100 × 100 grid graph,
+// both against a flat stand-in world and through the real physics probe over a
+// 300-box level. Figures only; nothing is asserted. Compare ratios within one run.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/nav/AStarSearch.h"
 #include "engine/nav/GridGraph.h"
 #include "engine/nav/GridMapFile.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace {
 
@@ -85,6 +94,47 @@ void BM_Scan100x100(benchmark::State& state) {
     state.counters["nodes/s"] = benchmark::Counter(100.0 * 100.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Scan100x100)->Unit(benchmark::kMicrosecond);
+
+// The level's real scan: one ground ray and one capsule overlap per node
+// through physics, over a 100 × 100 floor (layer 17) with 300 wall boxes
+// (layer 11) of 1..6 × 3 × 1..2 wu at random places and turns, fixed seed.
+void BM_ScanPhysics100x100(benchmark::State& state) {
+    engine::Log::SetEchoToStderr(false);
+    engine::EngineConfig config;
+    config.assetDir = TAMBLEWICK_ASSET_DIR;
+    config.headless = true;
+    engine::Engine eng(config);
+
+    auto box = [](const char* name, int layer, const engine::Vector3& at, const engine::Vector3& size, float yaw) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform()->SetPositionAndRotation(at, engine::Quaternion::Euler(0, yaw, 0));
+        go->transform()->SetLocalScale(size);
+        go->AddComponent<engine::BoxCollider>();
+    };
+    box("Floor", 17, {0, -0.5f, 0}, {100, 1, 100}, 0);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> place(-48.0f, 48.0f), length(1.0f, 6.0f), thick(1.0f, 2.0f), yaw(0, 180);
+    for (int i = 0; i < 300; ++i) box("Wall", 11, {place(rng), 1.5f, place(rng)}, {length(rng), 3, thick(rng)}, yaw(rng));
+
+    engine::Pathfinder* pf = engine::GameObject::Create("A*")->AddComponent<engine::Pathfinder>();
+    GridGraph& g = pf->AddGraph();
+    g.width = g.depth = 100;
+    g.maxClimb = 0.6f;
+    g.obstacleDiameter = 1.6f;
+    g.obstacleHeight = 2.0f;
+    g.obstacleMask = (1u << 11) | (1u << 12);
+    g.groundMask = 1u << 17;
+    for (auto _ : state) {
+        pf->Scan();
+        benchmark::DoNotOptimize(g.Node(0).connections);
+    }
+    int walkable = 0;
+    for (const engine::GridNode& n : g.Nodes()) walkable += n.walkable ? 1 : 0;
+    state.counters["walkable"] = walkable;
+    state.counters["nodes/s"] = benchmark::Counter(100.0 * 100.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ScanPhysics100x100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
