@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,6 +48,8 @@ public:
     // A theme of the group, uniformly at random; none when the group does not exist.
     std::optional<LevelBGCfg> GetRandomLevelBGCfg(int levelType) const;
     bool IsFirstPassLevel() const;
+    // Replaces the theme table loaded at start-up (themes grouped by LevelType).
+    void SetLevelBGCfgs(std::map<int, std::vector<LevelBGCfg>> levelBGCfgs) { levelBGCfgs_ = std::move(levelBGCfgs); }
 
 private:
     bool CheckManagers();
