@@ -13,6 +13,7 @@ void Transform::MarkDirty() {
     dirty_ = true;
     hasChanged = true;
     ++version_;
+    ++changeCount_;
     OnTransformChanged();
     for (Transform* c : children_) c->MarkDirty();
 }

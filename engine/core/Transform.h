@@ -69,6 +69,8 @@ public:
 
     // Bumped on any change of this transform or an ancestor; physics compares it to re-sync bodies.
     unsigned version() const { return version_; }
+    // Bumped on any change of any transform; lets physics skip its per-object version checks when nothing moved.
+    static unsigned long long changeCount() { return changeCount_; }
     bool hasChanged = false;
 
 protected:
@@ -89,6 +91,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     unsigned version_ = 0;
+    static inline unsigned long long changeCount_ = 0;
 };
 
 }  // namespace engine

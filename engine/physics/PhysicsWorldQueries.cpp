@@ -1,0 +1,283 @@
+// Ray and overlap queries of PhysicsWorld.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+using LocalRayResult = btCollisionWorld::LocalRayResult;
+
+// Bullet needs a finite ray; this is far beyond any level and keeps float precision of hit distances
+// (fraction × length) well under a millimetre at level scale.
+constexpr float kLongestRay = 1.0e5f;
+
+// Which colliders a query considers: layer mask and triggers, at object level (before any narrow phase, from
+// the broadphase filter group, which holds the layer bits) and per collider (body children).
+struct QueryFilter {
+    std::uint32_t layerMask;
+    bool hitTriggers;
+
+    bool Wants(const btBroadphaseProxy* proxy) const {
+        if (!(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == PhysicsWorld::kObjectBody) return true;
+        if (o->getUserIndex() != PhysicsWorld::kObjectCollider) return false;  // query objects and the like
+        return hitTriggers || o->hasContactResponse();
+    }
+    bool Wants(const Collider* c) const {
+        if (!c || !c->inWorld() || !((layerMask >> (c->gameObject()->layer() & 31)) & 1u)) return false;
+        return hitTriggers || !c->appliedTrigger();
+    }
+};
+
+bool HitsTriggers(QueryTriggerInteraction q, bool global) {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && global);
+}
+
+// World pose of a collider's shape as Bullet holds it.
+btTransform ShapePose(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == PhysicsWorld::kObjectBody) {
+        const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+        if (childIndex >= 0 && childIndex < compound->getNumChildShapes())
+            return object->getWorldTransform() * compound->getChildTransform(childIndex);
+    }
+    return object->getWorldTransform();
+}
+
+// Whether `p` (world) is strictly inside the collider's shape: a ray starting there does not report it.
+bool StartsInside(const ColliderGeometry& g, const btTransform& pose, const btVector3& p) {
+    constexpr float kInside = 1e-4f;  // a start on the surface is outside
+    const Vector3 l = ToVector3(pose.invXform(p));
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Box:
+            return std::fabs(l.x) < g.halfExtents.x - kInside && std::fabs(l.y) < g.halfExtents.y - kInside &&
+                   std::fabs(l.z) < g.halfExtents.z - kInside;
+        case ColliderGeometry::Kind::Sphere: return l.magnitude() < g.radius - kInside;
+        case ColliderGeometry::Kind::Capsule: {
+            Vector3 core;
+            core[g.axis] = std::clamp(l[g.axis], -g.halfHeight, g.halfHeight);
+            return (l - core).magnitude() < g.radius - kInside;
+        }
+    }
+    return false;
+}
+
+// Shared by the closest and the all-hits callbacks: resolves, filters and rejects start-inside hits.
+struct RayFilter : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    btVector3 from;
+    RayFilter(const QueryFilter& f, const btVector3& origin) : filter(f), from(origin) {
+        // Filters are checked both ways; ours replace Bullet's, but keep its own fields permissive too.
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Wants(proxy); }
+
+    Collider* Accept(const LocalRayResult& r) const {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, child);
+        if (!filter.Wants(c)) return nullptr;
+        if (StartsInside(c->appliedGeometry(), ShapePose(r.m_collisionObject, child), from)) return nullptr;
+        return c;
+    }
+};
+
+struct ClosestRay : RayFilter {
+    Collider* collider = nullptr;
+    btVector3 normal;
+    using RayFilter::RayFilter;
+    btScalar addSingleResult(LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        Collider* c = Accept(r);
+        if (!c) return m_closestHitFraction;
+        collider = c;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+// Collects hits as (fraction, collider, normal); the sink decides where they go.
+template <class Sink>
+struct AllRays : RayFilter {
+    Sink& sink;
+    AllRays(const QueryFilter& f, const btVector3& origin, Sink& s) : RayFilter(f, origin), sink(s) {}
+    btScalar addSingleResult(LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = Accept(r);
+        if (!c) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        sink.Add(r.m_hitFraction, c,
+                 normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        return m_closestHitFraction;  // 1: keep going
+    }
+};
+
+struct RayGeometry {
+    btVector3 from, to, dir;
+    float length;
+    bool valid;
+};
+
+RayGeometry MakeRay(const Vector3& origin, const Vector3& direction, float maxDistance) {
+    RayGeometry g{};
+    const float len = direction.magnitude();
+    g.valid = len > 1e-12f && maxDistance > 0 && std::isfinite(len);
+    if (!g.valid) return g;
+    g.length = std::min(std::isnan(maxDistance) ? 0.0f : maxDistance, kLongestRay);
+    g.dir = ToBullet(direction / len);
+    g.from = ToBullet(origin);
+    g.to = g.from + g.dir * g.length;
+    return g;
+}
+
+RaycastHit MakeHit(const RayGeometry& ray, float fraction, Collider* c, const btVector3& normal) {
+    RaycastHit h;
+    h.distance = fraction * ray.length;
+    h.point = ToVector3(ray.from + ray.dir * h.distance);
+    h.normal = ToVector3(normal.length2() > 0 ? normal.normalized() : normal);
+    h.collider = c;
+    return h;
+}
+
+// Into a fixed buffer, nearest first; when full, a nearer hit pushes the farthest out.
+struct SortedBuffer {
+    const RayGeometry& ray;
+    RaycastHit* out;
+    int capacity;
+    int count = 0;
+    void Add(float fraction, Collider* c, const btVector3& normal) {
+        if (capacity <= 0) return;
+        const float d = fraction * ray.length;
+        if (count == capacity && d >= out[count - 1].distance) return;
+        int i = count < capacity ? count++ : capacity - 1;
+        while (i > 0 && out[i - 1].distance > d) {
+            out[i] = out[i - 1];
+            --i;
+        }
+        out[i] = MakeHit(ray, fraction, c, normal);
+    }
+};
+
+struct VectorSink {
+    const RayGeometry& ray;
+    std::vector<RaycastHit>& out;
+    void Add(float fraction, Collider* c, const btVector3& normal) { out.push_back(MakeHit(ray, fraction, c, normal)); }
+};
+
+// Contact test of a query shape: colliders touching it (distance <= 0), each once.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* query;
+    Collider** results;
+    int capacity;
+    int count = 0;
+    OverlapCallback(const QueryFilter& f, const btCollisionObject* q, Collider** r, int cap)
+        : filter(f), query(q), results(r), capacity(cap) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = -1;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return count < capacity && proxy->m_clientObject != query && filter.Wants(proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (count >= capacity || cp.getDistance() > 0) return 0;
+        const bool otherIs1 = w0->getCollisionObject() == query;
+        const btCollisionObjectWrapper* w = otherIs1 ? w1 : w0;
+        // A body's child shape carries its collider; the index is the fallback.
+        auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer());
+        if (!c) c = PhysicsWorld::ColliderOf(w->getCollisionObject(), otherIs1 ? index1 : index0);
+        if (!filter.Wants(c)) return 0;
+        for (int i = 0; i < count; ++i)
+            if (results[i] == c) return 0;
+        results[count++] = c;
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                           std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const RayGeometry ray = MakeRay(origin, direction, maxDistance);
+    if (!ray.valid) return false;
+    if (autoSyncTransforms_) SyncTransforms();
+    ClosestRay cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from);
+    world_->rayTest(ray.from, ray.to, cb);
+    if (!cb.collider) return false;
+    if (hit) *hit = MakeHit(ray, cb.m_closestHitFraction, cb.collider, cb.normal);
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                             std::uint32_t layerMask, RaycastHit* buffer, int bufferSize,
+                             QueryTriggerInteraction triggers) {
+    const RayGeometry ray = MakeRay(origin, direction, maxDistance);
+    if (!ray.valid || !buffer || bufferSize <= 0) return 0;
+    if (autoSyncTransforms_) SyncTransforms();
+    SortedBuffer sink{ray, buffer, bufferSize};
+    AllRays<SortedBuffer> cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from, sink);
+    world_->rayTest(ray.from, ray.to, cb);
+    return sink.count;
+}
+
+void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                              std::uint32_t layerMask, std::vector<RaycastHit>& out, QueryTriggerInteraction triggers) {
+    out.clear();
+    const RayGeometry ray = MakeRay(origin, direction, maxDistance);
+    if (!ray.valid) return;
+    if (autoSyncTransforms_) SyncTransforms();
+    VectorSink sink{ray, out};
+    AllRays<VectorSink> cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from, sink);
+    world_->rayTest(ray.from, ray.to, cb);
+    // Bullet reports hits in broadphase order.
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults,
+                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    if (!results || maxResults <= 0 || !(radius >= 0)) return 0;
+    if (autoSyncTransforms_) SyncTransforms();
+    querySphere_->setUnscaledRadius(radius);
+    queryObject_->setCollisionShape(querySphere_.get());
+    queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    OverlapCallback cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, queryObject_.get(), results, maxResults);
+    world_->contactTest(queryObject_.get(), cb);
+    return cb.count;
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask) {
+    Collider* any = nullptr;
+    return OverlapSphere(center, radius, &any, 1, layerMask, QueryTriggerInteraction::Ignore) > 0;
+}
+
+bool PhysicsWorld::CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, std::uint32_t layerMask) {
+    const Vector3 d = point1 - point0;
+    const float len = d.magnitude();
+    if (len < 1e-6f) return CheckSphere(point0, radius, layerMask);
+    if (!(radius >= 0)) return false;
+    if (autoSyncTransforms_) SyncTransforms();
+    *queryCapsule_ = btCapsuleShape(radius, len);  // along y, cylinder part = the segment
+    const btQuaternion turn = shortestArcQuat(btVector3(0, 1, 0), ToBullet(d / len));
+    queryObject_->setCollisionShape(queryCapsule_.get());
+    queryObject_->setWorldTransform(btTransform(turn, ToBullet((point0 + point1) * 0.5f)));
+    Collider* any = nullptr;
+    OverlapCallback cb({layerMask, false}, queryObject_.get(), &any, 1);
+    world_->contactTest(queryObject_.get(), cb);
+    return cb.count > 0;
+}
+
+}  // namespace engine
