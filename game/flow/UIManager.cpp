@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 
 namespace Tamblewick {
@@ -9,7 +11,10 @@ namespace Tamblewick {
 ENGINE_COMPONENT(UIManager) {
     type.Field("JoystickTrans", &UIManager::JoystickTrans)
         .Field("warnSigns", &UIManager::warnSigns)
-        .Field("SeekerSigns", &UIManager::SeekerSigns);
+        .Field("SeekerSigns", &UIManager::SeekerSigns)
+        .Field("levelText", &UIManager::levelText)
+        .Field("goldText", &UIManager::goldText)
+        .Field("keyText", &UIManager::keyText);
 }
 
 engine::Ref<UIManager> UIManager::instance_;
@@ -45,6 +50,29 @@ void UIManager::UpdateKeyNum(bool isShowAnim) {
 void UIManager::UpdateJoystickSize() {
     joystickScale = 0.5f + 0.5f * DataManager::Instance()->PlayerData.JoystickSize;
     if (JoystickTrans) JoystickTrans->SetLocalScale({joystickScale, joystickScale, joystickScale});
+}
+
+}  // namespace Tamblewick
+
+namespace Tamblewick {
+
+void UIManager::LateUpdate() {
+    if (levelNum != shownLevel_) {
+        shownLevel_ = levelNum;
+        if (engine::Text* t = levelText.get()) {
+            t->gameObject()->SetActive(levelNum > 0);
+            t->text = "第" + std::to_string(levelNum) + "关";
+        }
+    }
+    // The counting animation belongs to the gold display; the label shows where it is going.
+    if (goldDisplayTarget != shownGold_) {
+        shownGold_ = goldDisplayTarget;
+        if (engine::Text* t = goldText.get()) t->text = std::to_string(goldDisplayTarget);
+    }
+    if (keyDisplayNum != shownKey_) {
+        shownKey_ = keyDisplayNum;
+        if (engine::Text* t = keyText.get()) t->text = std::to_string(keyDisplayNum);
+    }
 }
 
 }  // namespace Tamblewick

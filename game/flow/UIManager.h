@@ -5,6 +5,10 @@
 
 #include <vector>
 
+namespace engine {
+class Text;
+}
+
 namespace Tamblewick {
 
 // The screen manager of the game scene: owns the panels and switches them as a level is chosen, prepared,
@@ -17,6 +21,10 @@ public:
     // Off-screen indicators lent to computer seekers, one slot per seeker of a match (two at most).
     std::vector<engine::Ref<engine::Transform>> warnSigns;
     std::vector<engine::Ref<engine::Transform>> SeekerSigns;
+    // Top bar labels (optional): level number, gold and keys.
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::Text> goldText;
+    engine::Ref<engine::Text> keyText;
 
     // --- what the top bar and the joystick show now
     int goldDisplayNum = 0;     // number the gold display shows
@@ -44,9 +52,12 @@ public:
     void SetPeopleTotalNum(int num) { peopleTotalNum = num; }
 
     void OnDestroy() override;
+    // Writes the displayed numbers into the labels when they changed.
+    void LateUpdate() override;
 
 private:
     static engine::Ref<UIManager> instance_;
+    int shownLevel_ = -1, shownGold_ = -1, shownKey_ = -1;
 };
 
 }  // namespace Tamblewick
