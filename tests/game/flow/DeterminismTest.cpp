@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "game/flow/GameManager.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+namespace Tamblewick::test {
+namespace {
+
+// FNV-1a over the bytes of every live object's name and world pose, then the next random number.
+std::uint64_t HashWorld() {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    engine::Engine::Get().ForEachObject([&](engine::GameObject* go) {
+        mix(go->name.data(), go->name.size());
+        engine::Vector3 p = go->transform()->position();
+        engine::Quaternion q = go->transform()->rotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+        bool active = go->activeInHierarchy();
+        mix(&active, sizeof active);
+    });
+    std::uint64_t r = engine::Random::Next();
+    mix(&r, sizeof r);
+    return h;
+}
+
+class DeterminismTest : public engine::test::EngineFixture {
+protected:
+    // A fresh profile each run: start-up writes to it, and the runs must begin alike.
+    std::uint64_t RunGame(unsigned long long seed) {
+        engine::test::TempDir data("tamblewick-determinism");
+        engine::EngineConfig config = DefaultConfig();
+        config.seed = seed;
+        config.dataDir = data.path();
+        RestartEngine(config);
+        EXPECT_TRUE(engine::SceneManager::Get().LoadScene("Game"));
+        StepFrames(30);
+        GameManager::Instance()->PrepareStartGame(false, 2);
+        StepSeconds(4.0f);
+        return HashWorld();
+    }
+};
+
+TEST_F(DeterminismTest, SameSeedRepeatsTheWorldExactly) {
+    std::uint64_t first = RunGame(42);
+    std::uint64_t second = RunGame(42);
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(log().HasError());
+}
+
+}  // namespace
+}  // namespace Tamblewick::test
