@@ -16,6 +16,8 @@ using IntHandler = Handler<int>;
 
 // Records "<tag><arg>" for every call.
 struct Recorder {
+    Recorder(std::vector<std::string>* o, std::string t, std::function<void()> f = nullptr)
+        : out(o), tag(std::move(t)), onCall(std::move(f)) {}
     std::vector<std::string>* out;
     std::string tag;
     std::function<void()> onCall;
