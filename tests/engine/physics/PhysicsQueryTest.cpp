@@ -226,3 +226,37 @@ TEST_F(PhysicsQueryTest, BoundsAndClosestPointFollowTheTransform) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class RayPrecisionTest : public PhysicsTestContext {};
+
+// The path-finding scan takes node heights from downward rays; an error of a centimetre turns a flat floor
+// into steps and every node into a path corner.
+TEST_F(RayPrecisionTest, DownwardRaysFindATurnedBoxTopExactly) {
+    struct Case {
+        Vector3 size;  // the slab's top is at height 1
+        float yaw;
+    };
+    // A small block and a level-sized thin floor, square and turned.
+    const Case cases[] = {{{10, 1, 10}, 0}, {{10, 1, 10}, 30}, {{10, 1, 10}, 45}, {{44, 0.2f, 44}, 0}, {{44, 0.2f, 44}, 45}};
+    for (const Case& c : cases) {
+        GameObject* box = CreateBox("Slab", {0, 1 - c.size.y / 2, 0}, c.size);
+        box->transform()->SetRotation(Quaternion::Euler(0, c.yaw, 0));
+        // Inside the circle the slab covers at every turn.
+        const float r = c.size.x * 0.5f * 0.68f;
+        float worst = 0;
+        for (float x = -r; x <= r; x += r / 6.3f)
+            for (float z = -r; z <= r; z += r / 5.7f) {
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast({x, 101, z}, Vector3::down(), hit, 999.0f)) << "yaw " << c.yaw;
+                worst = std::max(worst, std::fabs(hit.point.y - 1.0f));
+            }
+        EXPECT_LT(worst, 1e-3f) << "size " << c.size.x << " yaw " << c.yaw;
+        DestroyImmediate(box);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
