@@ -17,7 +17,21 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+
+// Moves the entries that are due, in order, from queue to out and closes the gaps. Both vectors keep their
+// storage, so neither waiting nor due entries cost an allocation (a partition into a fresh vector did, on
+// every frame that destroyed something or ran a delayed call).
+template <class T, class IsDue>
+void TakeDue(std::vector<T>& queue, std::vector<T>& out, IsDue isDue) {
+    size_t kept = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (isDue(queue[i])) out.push_back(std::move(queue[i]));
+        else if (kept != i) queue[kept++] = std::move(queue[i]);
+        else ++kept;
+    }
+    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept), queue.end());
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(!g_current && "only one Engine may exist at a time");
@@ -414,9 +428,9 @@ size_t Engine::liveComponentCount() const {
 void Engine::RunPendingStarts() {
     // Starts may enable more components; loop until none is waiting.
     while (!pendingStart_.empty()) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(pendingStart_);
-        for (auto& r : batch) {
+        // Swapped with a kept buffer: Starts queued meanwhile go to the other one, and nothing is allocated.
+        startBatch_.swap(pendingStart_);
+        for (auto& r : startBatch_) {
             Component* c = r.get();
             if (!c) continue;
             c->startQueued_ = false;
@@ -428,6 +442,7 @@ void Engine::RunPendingStarts() {
             c->started_ = true;
             c->Start();
         }
+        startBatch_.clear();
     }
 }
 
@@ -515,14 +530,12 @@ void Engine::ProcessDestroyQueue() {
         }
     }
     if (destroyQueue_.empty()) return;
-    std::vector<DestroyRequest> due;
-    auto it = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), [this](const DestroyRequest& r) {
-        return r.target && r.due >= 0 && r.due > time_;  // keep the ones still waiting
+    TakeDue(destroyQueue_, dueDestroys_, [this](const DestroyRequest& r) {
+        return !r.target || r.due < 0 || r.due <= time_;
     });
-    due.assign(std::make_move_iterator(it), std::make_move_iterator(destroyQueue_.end()));
-    destroyQueue_.erase(it, destroyQueue_.end());
-    for (auto& r : due)
+    for (auto& r : dueDestroys_)
         if (GameObject* go = r.target.get(); go && !go->destroying_) DestroyNow(go);
+    dueDestroys_.clear();
 }
 
 // ---- scheduler ---------------------------------------------------------------------------------
@@ -561,16 +574,14 @@ void Engine::StopRoutines(Component* owner) {
 void Engine::RunScheduler() {
     // Delayed calls that are due; calls added while running wait for the next frame.
     if (!delayed_.empty()) {
-        std::vector<Delayed> ready;
-        auto it = std::stable_partition(delayed_.begin(), delayed_.end(), [this](const Delayed& d) {
-            if (!d.fn) return false;
-            if (d.hasOwner && !d.owner) return false;
-            return (d.realtime ? unscaledTime_ : time_) + 1e-9 < d.due;
+        // Cancelled calls and those of destroyed owners leave with the due ones, uncalled.
+        TakeDue(delayed_, dueDelayed_, [this](const Delayed& d) {
+            if (!d.fn || (d.hasOwner && !d.owner)) return true;
+            return (d.realtime ? unscaledTime_ : time_) + 1e-9 >= d.due;
         });
-        ready.assign(std::make_move_iterator(it), std::make_move_iterator(delayed_.end()));
-        delayed_.erase(it, delayed_.end());
-        for (auto& d : ready)
+        for (auto& d : dueDelayed_)
             if (d.fn && (!d.hasOwner || d.owner)) d.fn();
+        dueDelayed_.clear();
     }
     if (routines_.empty()) return;
     size_t n = routines_.size();

@@ -159,6 +159,7 @@ private:
     bool liveHasHoles_ = false;
     int iterating_ = 0;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;
 
     struct Delayed {
         Ref<Component> owner;
@@ -168,6 +169,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Delayed> delayed_;
+    std::vector<Delayed> dueDelayed_;
     struct RoutineEntry {
         Ref<Component> owner;
         bool hasOwner;
@@ -180,6 +182,7 @@ private:
         double due;
     };
     std::vector<DestroyRequest> destroyQueue_;
+    std::vector<DestroyRequest> dueDestroys_;
     std::vector<Ref<Component>> componentDestroyQueue_;
 
     std::unordered_map<std::type_index, EngineSystem*> systems_;
