@@ -76,6 +76,17 @@ nlohmann::json ThousandObjectTemplate() {
     return root;
 }
 
+// One 1/60 s frame per iteration; returns the heap allocations per frame.
+double TickFrames(benchmark::State& state, Engine& engine) {
+    long long allocs = 0;
+    for (auto _ : state) {
+        long long before = g_allocations.load(std::memory_order_relaxed);
+        engine.Tick(1.0f / 60.0f);
+        allocs += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    return static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+
 void BM_InstantiateAndDestroy1000(benchmark::State& state) {
     Log::SetEchoToStderr(false);
     Engine engine(BenchConfig());
@@ -99,15 +110,10 @@ void BM_IdleFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) GameObject::Create("idle" + std::to_string(i))->AddComponent<IdleBehaviour>();
     engine.StepFrames(3);  // Start calls and first-frame work out of the way
-    long long allocs = 0;
-    for (auto _ : state) {
-        long long before = g_allocations.load(std::memory_order_relaxed);
-        engine.Tick(1.0f / 60.0f);
-        allocs += g_allocations.load(std::memory_order_relaxed) - before;
-    }
+    const double allocsPerFrame = TickFrames(state, engine);
     state.counters["ns/component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = allocsPerFrame;
     state.counters["live"] = static_cast<double>(engine.liveComponentCount());
 }
 BENCHMARK(BM_IdleFrame)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond);
@@ -122,15 +128,10 @@ void BM_IdleFrameInstantiated(benchmark::State& state) {
     tree["components"] = {{{"type", "IdleBehaviour"}}};
     engine.Instantiate(TemplateBuilder("bench").BuildTree(tree, GameObject::kPrototypeScene));
     engine.StepFrames(3);
-    long long allocs = 0;
-    for (auto _ : state) {
-        long long before = g_allocations.load(std::memory_order_relaxed);
-        engine.Tick(1.0f / 60.0f);
-        allocs += g_allocations.load(std::memory_order_relaxed) - before;
-    }
+    const double allocsPerFrame = TickFrames(state, engine);
     state.counters["ns/component"] = benchmark::Counter(static_cast<double>(state.iterations()) * 2000,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = allocsPerFrame;
     state.counters["live"] = static_cast<double>(engine.liveComponentCount());
 }
 BENCHMARK(BM_IdleFrameInstantiated)->Unit(benchmark::kMicrosecond);
@@ -145,17 +146,29 @@ void BM_TweenFrame500(benchmark::State& state) {
         DOLocalRotate(t, Vector3(0, 359, 0), 5, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
     }
     engine.StepFrames(3);
-    long long allocs = 0;
-    for (auto _ : state) {
-        long long before = g_allocations.load(std::memory_order_relaxed);
-        engine.Tick(1.0f / 60.0f);
-        allocs += g_allocations.load(std::memory_order_relaxed) - before;
-    }
+    const double allocsPerFrame = TickFrames(state, engine);
     state.counters["ns/tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * 500,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = allocsPerFrame;
 }
 BENCHMARK(BM_TweenFrame500)->Unit(benchmark::kMicrosecond);
+
+// Frames while delayed calls and delayed destructions are waiting (a level's count-down, the old level
+// lingering after a rebuild): looking at them each frame must cost no allocation.
+void BM_FrameWithWaitingWork(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    Engine engine(BenchConfig());
+    for (int i = 0; i < 50; ++i) {
+        GameObject* go = GameObject::Create("waiting" + std::to_string(i));
+        auto* c = go->AddComponent<IdleBehaviour>();
+        c->Invoke([] {}, 1e6f);
+        engine.Destroy(go, 1e6f);
+    }
+    engine.StepFrames(3);
+    const double allocsPerFrame = TickFrames(state, engine);
+    state.counters["allocs/frame"] = allocsPerFrame;
+}
+BENCHMARK(BM_FrameWithWaitingWork)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine
