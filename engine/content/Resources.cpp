@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/JsonText.h"
 #include "engine/content/TemplateBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,19 +30,6 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
-// "line L, column C" of a byte offset, for parse errors people can find.
-std::string Where(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 }  // namespace
 
 ResourceCache::ResourceCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
@@ -73,13 +61,7 @@ bool ResourceCache::LoadJson(const std::string& key, nlohmann::json& out, bool q
         if (!quiet) Log::Error(path + ": file not found");
         return false;
     }
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(path + ": malformed JSON at " + Where(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + e.what());
-        return false;
-    }
-    return true;
+    return ParseJsonText(text, path, out);
 }
 
 GameObject* ResourceCache::LoadPrefab(const std::string& key, bool quiet) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/JsonText.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -14,19 +15,6 @@
 namespace Tamblewick {
 
 namespace {
-std::string LineColumn(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 std::shared_ptr<engine::Sprite> FindPetSprite(const std::string& value) {
     auto& cache = engine::Resources::Cache();
     if (value.find('/') != std::string::npos)
@@ -53,12 +41,7 @@ const bool kPetCfgDataLoader = [] {
 
 std::shared_ptr<PetCfgData> PetCfgData::FromJsonText(const std::string& text, const std::string& file) {
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::Log::Error(file + ": malformed JSON at " + LineColumn(text, e.byte));
-        return nullptr;
-    }
+    if (!engine::ParseJsonText(text, file, j)) return nullptr;
     if (!j.is_object() || !j.contains("PetCfgs") || !j["PetCfgs"].is_array()) {
         engine::Log::Error(file + ": must be an object with a list \"PetCfgs\"");
         return nullptr;

@@ -3,25 +3,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
 #include "engine/content/TemplateBuilder.h"
 #include "engine/core/GameObject.h"
 
 namespace engine::test {
 
-namespace {
-std::string LineAndColumn(std::string_view text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-}  // namespace
 
 EngineConfig EngineFixture::DefaultConfig() const {
     EngineConfig config;
@@ -61,12 +48,7 @@ void EngineFixture::StepSeconds(float seconds, float frameSeconds) { engine_->St
 
 GameObject* EngineFixture::LoadTemplateFromString(std::string_view json, const std::string& fileName) {
     nlohmann::json node;
-    try {
-        node = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(fileName + ": malformed JSON at " + LineAndColumn(json, e.byte > 0 ? e.byte - 1 : 0) + ": " + e.what());
-        return nullptr;
-    }
+    if (!ParseJsonText(json, fileName, node)) return nullptr;
     TemplateBuilder builder(fileName);
     return builder.BuildTree(node, GameObject::kPrototypeScene);
 }
