@@ -3,7 +3,6 @@
 // often a hiding place behind an inner wall is found from each scan point. Exits 1 when a level is broken.
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/characters/RoleController.h"
+#include "game/core/ConfigLoader.h"
 
 namespace {
 
@@ -151,10 +151,9 @@ int main(int argc, char** argv) {
     engine::Engine engine(config);
     std::vector<std::string> names = only;
     if (names.empty()) {
-        nlohmann::json table;
-        if (!engine.resources().LoadJson("Tamblewick/Config/level", table) || !table.is_array()) return 2;
-        for (const auto& rec : table)
-            if (rec.is_object() && rec.contains("Name") && rec["Name"].is_string()) names.push_back(rec["Name"].get<std::string>());
+        std::vector<Tamblewick::LevelCfg> levels;
+        if (!Tamblewick::ConfigLoader::LoadLevelCfgs(levels)) return 2;
+        for (const auto& level : levels) names.push_back(level.Name);
         names.push_back("reward");
     }
     int broken = 0;
