@@ -34,6 +34,14 @@ namespace Tamblewick {
 namespace {
 constexpr int kDebugItemCount = 10;
 
+// Which of n children a count keeps: none for 0, a random selection below n, all from n on.
+std::vector<bool> KeptChildren(int n, int num) {
+    std::vector<bool> kept(n, num >= n);
+    if (num > 0 && num < n)
+        for (int k : MarkTools::RandomCountNumber(n, num)) kept[k] = true;
+    return kept;
+}
+
 std::vector<engine::MeshRenderer*> RenderersBelow(engine::Transform* group) {
     // Renderers on active objects only: kept doors, not the ones switched off.
     return group ? group->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(false)
@@ -144,9 +152,7 @@ bool LevelController::InitLevel() {
 
     // 5. Doors: DoorNum of them at random.
     if (engine::Transform* doors = root->Find("DoorObjs")) {
-        std::vector<int> keep = MarkTools::RandomCountNumber(doors->childCount(), _levelCfg.DoorNum);
-        std::vector<bool> kept(doors->childCount(), false);
-        for (int k : keep) kept[k] = true;
+        std::vector<bool> kept = KeptChildren(doors->childCount(), _levelCfg.DoorNum);
         for (int i = 0; i < doors->childCount(); ++i) doors->GetChild(i)->gameObject()->SetActive(kept[i]);
     }
 
@@ -249,14 +255,7 @@ void LevelController::InitLevelItemObj(const std::string& group, int num) {
     engine::Transform* g = transform()->Find(group);
     if (!g) return;
     int n = g->childCount();
-    std::vector<bool> kept(n, false);
-    if (num > 0) {
-        if (num >= n) {
-            kept.assign(n, true);
-        } else {
-            for (int k : MarkTools::RandomCountNumber(n, num)) kept[k] = true;
-        }
-    }
+    std::vector<bool> kept = KeptChildren(n, num);
     std::vector<engine::Transform*> children = g->children();
     for (int i = 0; i < n; ++i) {
         engine::GameObject* go = children[i]->gameObject();
