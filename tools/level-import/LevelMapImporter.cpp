@@ -268,32 +268,39 @@ bool LevelMapImporter::CheckOuterWall() {
     return true;
 }
 
-bool LevelMapImporter::CheckDoors() {
+std::vector<LevelMapImporter::DoorRun> LevelMapImporter::DoorRuns() const {
+    std::vector<DoorRun> runs;
     for (char kind : {'-', '|'}) {
         const bool alongX = kind == '-';
         const int outer = alongX ? rows_ : cols_, inner = alongX ? cols_ : rows_;
         for (int s = 0; s < outer; ++s)
             for (int p = 0; p < inner;) {
-                auto at = [&](int q) { return alongX ? At(s, q) : At(q, s); };
-                if (at(p) != kind) {
+                DoorRun run{kind, alongX, s, p, p};
+                if (AlongDoor(run, p) != kind) {
                     ++p;
                     continue;
                 }
-                int q = p;
-                while (q < inner && at(q) == kind) ++q;
-                const int r = alongX ? s : p, c = alongX ? p : s;
-                const double width = (q - p) * cell_;
-                if (width < kMinDoorway - 1e-9) {
-                    char buf[96];
-                    std::snprintf(buf, sizeof buf, "door %s is %g wu wide; doorways need at least %g",
-                                  Shown(kind).c_str(), width, kMinDoorway);
-                    return Fail(r, c, buf);
-                }
-                if (!IsWall(at(p - 1)) || !IsWall(at(q)))
-                    return Fail(r, c, "door " + Shown(kind) + " needs a wall at both ends of its doorway" +
-                                          (alongX ? " (left and right)" : " (above and below)"));
-                p = q;
+                while (run.end < inner && AlongDoor(run, run.end) == kind) ++run.end;
+                runs.push_back(run);
+                p = run.end;
             }
+    }
+    return runs;
+}
+
+bool LevelMapImporter::CheckDoors() {
+    for (const DoorRun& run : DoorRuns()) {
+        const Rect cells = run.cells();
+        const double width = (run.end - run.begin) * cell_;
+        if (width < kMinDoorway - 1e-9) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "door %s is %g wu wide; doorways need at least %g", Shown(run.kind).c_str(),
+                          width, kMinDoorway);
+            return Fail(cells.row, cells.col, buf);
+        }
+        if (!IsWall(AlongDoor(run, run.begin - 1)) || !IsWall(AlongDoor(run, run.end)))
+            return Fail(cells.row, cells.col, "door " + Shown(run.kind) + " needs a wall at both ends of its doorway" +
+                                                  (run.alongX ? " (left and right)" : " (above and below)"));
     }
     return true;
 }
@@ -576,34 +583,22 @@ void LevelMapImporter::Build() {
         teleports.push_back(Group(std::string("TeleportPair") + digit, ends));
 
     Json doors = Json::array();
-    for (char kind : {'-', '|'}) {
-        const bool alongX = kind == '-';
-        const int outer = alongX ? rows_ : cols_, inner = alongX ? cols_ : rows_;
-        for (int s = 0; s < outer; ++s)
-            for (int p = 0; p < inner;) {
-                auto at = [&](int q) { return alongX ? At(s, q) : At(q, s); };
-                if (at(p) != kind) {
-                    ++p;
-                    continue;
-                }
-                int q = p;
-                while (q < inner && at(q) == kind) ++q;
-                Rect run = alongX ? Rect{p, s, q - p, 1} : Rect{s, p, 1, q - p};
-                Json door = {{"name", "Door"}, {"layer", kLayerDoor},
-                             {"position", Vec(rectX(run), kDoorLift + kDoorHeight / 2, rectZ(run))}};
-                if (!alongX) door["rotation"] = Vec(0, 90, 0);
-                door["scale"] = Vec((q - p) * cell_ - kDoorGap, kDoorHeight, 0.2);
-                door["components"] = Json::array({
-                    {{"type", "Rigidbody"}, {"mass", 2}, {"useGravity", false}},
-                    Box(),
-                    {{"type", "HingeJoint"}, {"anchor", Vec(-0.5, 0, 0)}, {"axis", Vec(0, 1, 0)}, {"useLimits", true},
-                     {"minLimit", -120}, {"maxLimit", 120}, {"useSpring", true}, {"spring", 4}, {"damper", 1}},
-                    {{"type", "DoorController"}},
-                    Renderer(kDoorMaterial),
-                });
-                doors.push_back(door);
-                p = q;
-            }
+    for (const DoorRun& d : DoorRuns()) {
+        const Rect run = d.cells();
+        const int width = d.end - d.begin;
+        Json door = {{"name", "Door"}, {"layer", kLayerDoor},
+                     {"position", Vec(rectX(run), kDoorLift + kDoorHeight / 2, rectZ(run))}};
+        if (!d.alongX) door["rotation"] = Vec(0, 90, 0);
+        door["scale"] = Vec(width * cell_ - kDoorGap, kDoorHeight, 0.2);
+        door["components"] = Json::array({
+            {{"type", "Rigidbody"}, {"mass", 2}, {"useGravity", false}},
+            Box(),
+            {{"type", "HingeJoint"}, {"anchor", Vec(-0.5, 0, 0)}, {"axis", Vec(0, 1, 0)}, {"useLimits", true},
+             {"minLimit", -120}, {"maxLimit", 120}, {"useSpring", true}, {"spring", 4}, {"damper", 1}},
+            {{"type", "DoorController"}},
+            Renderer(kDoorMaterial),
+        });
+        doors.push_back(door);
     }
 
     Json pools = Json::array();

@@ -44,6 +44,17 @@ private:
         int col = 0, row = 0, cols = 1, rows = 1;
     };
 
+    // One door: a run of '-' along x or '|' along z, cells begin..end-1 of grid line `line`.
+    struct DoorRun {
+        char kind;
+        bool alongX;
+        int line, begin, end;
+        Rect cells() const { return alongX ? Rect{begin, line, end - begin, 1} : Rect{line, begin, 1, end - begin}; }
+    };
+    std::vector<DoorRun> DoorRuns() const;
+    // The cell at position q along the run's line (outside the grid reads as nothing).
+    char AlongDoor(const DoorRun& run, int q) const { return run.alongX ? At(run.line, q) : At(q, run.line); }
+
     bool Fail(int row, int col, const std::string& message);  // row -1: the header, col -1: whole row
     void Warn(int row, int col, const std::string& message);
     std::string Where(int row, int col) const;
