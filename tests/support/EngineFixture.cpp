@@ -40,6 +40,12 @@ void EngineFixture::RestartEngine(EngineConfig config) {
     engine_ = std::make_unique<Engine>(std::move(config));
 }
 
+void EngineFixture::UseAssetFolder(const std::string& assetDir) {
+    EngineConfig config = DefaultConfig();
+    config.assetDir = assetDir;
+    RestartEngine(config);
+}
+
 void EngineFixture::StepFrames(int frames, float frameSeconds) { engine_->StepFrames(frames, frameSeconds); }
 
 void EngineFixture::StepFixed(int steps) { engine_->StepFrames(steps, engine_->config().fixedDeltaTime); }

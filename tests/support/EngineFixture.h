@@ -40,6 +40,8 @@ protected:
     // Replaces the running engine with a new one (scene objects, caches and systems are gone; files stay).
     // Use it to point at a temporary asset folder, or to read back what a previous run saved.
     void RestartEngine(EngineConfig config);
+    // Restarts with the default configuration reading content from `assetDir` (a test's temporary folder).
+    void UseAssetFolder(const std::string& assetDir);
 
     void StepFrames(int frames, float frameSeconds = kFrameSeconds);
     // `steps` frames of exactly one fixed step (0.02 s) each: FixedUpdate, physics and Update in lockstep.

@@ -16,9 +16,7 @@ class ResourcesTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
     }
     // The first error line naming the file and holding the fragment, or "" with a failure.
     std::string ErrorAbout(const std::string& file, const std::string& fragment = "") {

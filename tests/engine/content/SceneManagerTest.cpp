@@ -41,9 +41,7 @@ protected:
             {"name": "Level", "template": "Props/Box", "children": [{"name": "Spot", "template": "Props/Lamp"}]},
             {"name": "Hud", "components": [{"type": "SceneProbe", "other": {"ref": "Level/Spot/Box"}}]}
         ]})");
-        EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
         ASSERT_TRUE(SceneManager::Get().LoadScene("Menu"));
     }
     test::TempDir assets_{"tamblewick-assets"};

@@ -42,9 +42,7 @@ namespace {
 class TemplateBuilderTest : public test::EngineFixture {
 protected:
     void UseAssets() {
-        EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
     }
     test::TempDir assets_{"tamblewick-assets"};
 };

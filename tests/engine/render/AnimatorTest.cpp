@@ -32,9 +32,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         assets_.Write("Anim/role.anim.json", kController);
-        EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
         root = Instantiate(LoadTemplateFromString(R"({"name": "Role",
             "components": [{"type": "Animator", "controller": "Anim/role"}],
             "children": [{"name": "Body", "position": [0, 1, 0], "children": [{"name": "LeftLeg"}]}]})"));

@@ -20,9 +20,7 @@ class MaterialTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
     }
     void WritePng(const std::string& rel, int w, int h) {
         std::vector<unsigned char> px(w * h * 4, 200);

@@ -13,9 +13,7 @@ class RenderSettingsTest : public test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
     }
     void TearDown() override {
         RenderSettings::ResetToDefaults();

@@ -16,9 +16,7 @@ protected:
         assets_.Write("Tamblewick/Config/" + name + ".json", json);
     }
     void UseTempAssets() {
-        engine::EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
     }
 };
 

@@ -39,9 +39,7 @@ protected:
         LinkShippedAssets();
         // The profile starts at level index 0: the first frame builds this one.
         WriteLevel("L01_House", LevelJson(People({"{}", "{}"})));
-        engine::EngineConfig config = DefaultConfig();
-        config.assetDir = assets_.path();
-        RestartEngine(config);
+        UseAssetFolder(assets_.path());
         ResetProcessState();
     }
 

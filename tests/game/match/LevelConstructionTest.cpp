@@ -214,8 +214,11 @@ TEST_P(ItemGroupTest, KeysAndSpecialItemsFollowThePatternsAndTheFoundItems) {
     // Kept power-ups are set up: the speed-up item carries its effect.
     if (c.order < 0) return;
     engine::GameObject* proto = engine::Resources::LoadPrefab("Tamblewick/Prefabs/Item/Accelerate");
-    for (engine::Transform* acc : level->transform()->Find("AccObjs")->children())
-        if (acc->gameObject()->activeSelf()) EXPECT_GT(acc->childCount(), proto->transform()->childCount());
+    for (engine::Transform* acc : level->transform()->Find("AccObjs")->children()) {
+        if (acc->gameObject()->activeSelf()) {
+            EXPECT_GT(acc->childCount(), proto->transform()->childCount());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
