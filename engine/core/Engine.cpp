@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TakeDue.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
@@ -17,20 +18,6 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-
-// Moves the entries that are due, in order, from queue to out and closes the gaps. Both vectors keep their
-// storage, so neither waiting nor due entries cost an allocation (a partition into a fresh vector did, on
-// every frame that destroyed something or ran a delayed call).
-template <class T, class IsDue>
-void TakeDue(std::vector<T>& queue, std::vector<T>& out, IsDue isDue) {
-    size_t kept = 0;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        if (isDue(queue[i])) out.push_back(std::move(queue[i]));
-        else if (kept != i) queue[kept++] = std::move(queue[i]);
-        else ++kept;
-    }
-    queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(kept), queue.end());
-}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -47,13 +34,7 @@ Engine::~Engine() {
     for (size_t i = 0; i < objects_.size(); ++i)
         if (GameObject* o = objects_[i].get(); o && !o->isPrototype() && !o->transform()->parent() && !o->destroying_)
             DestroyNow(o);
-    for (auto& r : routines_)
-        if (r.state->handle) {
-            r.state->handle.destroy();
-            r.state->handle = nullptr;
-        }
-    routines_.clear();
-    delayed_.clear();
+    scheduler_.Clear();
     scenes_.reset();
     for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) it->reset();
     systems_.clear();
@@ -448,17 +429,18 @@ void Engine::RunPendingStarts() {
 
 // ---- frame loop --------------------------------------------------------------------------------
 
-#define ENGINE_FOR_LIVE(CALL)                                   \
-    do {                                                        \
-        ++iterating_;                                           \
-        size_t n_ = live_.size();                               \
-        for (size_t i_ = 0; i_ < n_; ++i_) {                    \
-            Component* c_ = live_[i_];                          \
-            if (c_ && c_->started_) c_->CALL();                 \
-        }                                                       \
-        --iterating_;                                           \
-        CompactLive();                                          \
-    } while (0)
+template <void (Component::*Hook)()>
+void Engine::CallLive() {
+    ++iterating_;
+    // The count at entry: components enabled by a hook join next frame.
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_) (c->*Hook)();
+    }
+    --iterating_;
+    CompactLive();
+}
 
 void Engine::Tick(float frameSeconds) {
     if (!(frameSeconds >= 0)) frameSeconds = 0;  // also rejects NaN
@@ -480,7 +462,7 @@ void Engine::Tick(float frameSeconds) {
         ++fixedStepsLastFrame_;
         RunPendingStarts();
         inFixedStep_ = true;
-        ENGINE_FOR_LIVE(FixedUpdate);
+        CallLive<&Component::FixedUpdate>();
         EachSystem([this](EngineSystem& s) { s.FixedStep(config_.fixedDeltaTime); });
         EachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
         inFixedStep_ = false;
@@ -488,17 +470,15 @@ void Engine::Tick(float frameSeconds) {
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
     RunPendingStarts();
-    ENGINE_FOR_LIVE(Update);
-    RunScheduler();
+    CallLive<&Component::Update>();
+    scheduler_.Run({time_, unscaledTime_, frameCount_});
     EachSystem([](EngineSystem& s) { s.AfterUpdate(); });
     RunPendingStarts();
-    ENGINE_FOR_LIVE(LateUpdate);
+    CallLive<&Component::LateUpdate>();
     EachSystem([](EngineSystem& s) { s.Render(); });
     ProcessDestroyQueue();
     EachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
-
-#undef ENGINE_FOR_LIVE
 
 void Engine::StepFrames(int frames, float frameSeconds) {
     for (int i = 0; i < frames; ++i) Tick(frameSeconds);
@@ -541,86 +521,15 @@ void Engine::ProcessDestroyQueue() {
 // ---- scheduler ---------------------------------------------------------------------------------
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
-    auto state = std::make_shared<RoutineState>();
-    state->handle = routine.release();
-    if (!state->handle) return state;
-    if (owner && !owner->gameObject()->activeInHierarchy()) {
-        Log::Error("StartCoroutine: \"" + owner->gameObject()->name + "\" is inactive, the routine does not run");
-        state->handle.destroy();
-        state->handle = nullptr;
-        return state;
-    }
-    routines_.push_back({Ref<Component>(owner), owner != nullptr, state});
-    // Runs at once up to its first wait.
-    state->handle.resume();
-    return state;
+    return scheduler_.StartRoutine(owner, std::move(routine));
 }
 
 void Engine::Invoke(Component* owner, std::function<void()> fn, float delay, bool realtime) {
-    delayed_.push_back({Ref<Component>(owner), owner != nullptr,
-                        (realtime ? unscaledTime_ : time_) + std::max(0.0f, delay), realtime, std::move(fn)});
+    scheduler_.Invoke(owner, std::move(fn), (realtime ? unscaledTime_ : time_) + std::max(0.0f, delay), realtime);
 }
 
-void Engine::CancelInvokes(Component* owner) {
-    for (auto& d : delayed_)
-        if (d.hasOwner && d.owner.get() == owner) d.fn = nullptr;
-}
-
-void Engine::StopRoutines(Component* owner) {
-    for (auto& r : routines_)
-        if (r.owner.get() == owner) r.state->stopped = true;
-}
-
-void Engine::RunScheduler() {
-    // Delayed calls that are due; calls added while running wait for the next frame.
-    if (!delayed_.empty()) {
-        // Cancelled calls and those of destroyed owners leave with the due ones, uncalled.
-        TakeDue(delayed_, dueDelayed_, [this](const Delayed& d) {
-            if (!d.fn || (d.hasOwner && !d.owner)) return true;
-            return (d.realtime ? unscaledTime_ : time_) + 1e-9 >= d.due;
-        });
-        for (auto& d : dueDelayed_)
-            if (d.fn && (!d.hasOwner || d.owner)) d.fn();
-        dueDelayed_.clear();
-    }
-    if (routines_.empty()) return;
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineEntry& e = routines_[i];
-        RoutineState* s = e.state.get();
-        if (s->finished()) continue;
-        if (e.hasOwner) {
-            Component* owner = e.owner.get();
-            if (!owner || !owner->gameObject()->activeInHierarchy()) {
-                s->stopped = true;
-                continue;
-            }
-        }
-        auto& p = s->handle.promise();
-        bool ready = false;
-        switch (p.wait) {
-            case Routine::Wait::None: ready = true; break;
-            case Routine::Wait::Frame: ready = frameCount_ >= p.resumeFrame; break;
-            case Routine::Wait::Seconds: ready = time_ + 1e-9 >= p.resumeAt; break;
-            case Routine::Wait::RealSeconds: ready = unscaledTime_ + 1e-9 >= p.resumeAt; break;
-            case Routine::Wait::Until: ready = p.until && p.until(); break;
-            case Routine::Wait::Done: ready = false; break;
-        }
-        if (ready) {
-            p.wait = Routine::Wait::None;
-            s->handle.resume();
-        }
-    }
-    // Drop finished routines (those started during this pass stay).
-    std::erase_if(routines_, [](const RoutineEntry& e) {
-        if (!e.state->finished()) return false;
-        if (e.state->handle) {
-            e.state->handle.destroy();
-            e.state->handle = nullptr;
-        }
-        return true;
-    });
-}
+void Engine::CancelInvokes(Component* owner) { scheduler_.CancelInvokes(owner); }
+void Engine::StopRoutines(Component* owner) { scheduler_.StopRoutines(owner); }
 
 // ---- free functions ----------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
 
 namespace engine {
 
@@ -145,7 +146,9 @@ private:
     void RegisterLive(Component* c);
     void UnregisterLive(Component* c);
     void CompactLive();
-    void RunScheduler();
+    // Calls one frame hook on every live component that has started; components enabled meanwhile wait.
+    template <void (Component::*Hook)()>
+    void CallLive();
     void ProcessDestroyQueue();
     void DestroyNow(GameObject* go);
     void EnableComponent(Component* c);
@@ -161,21 +164,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startBatch_;
 
-    struct Delayed {
-        Ref<Component> owner;
-        bool hasOwner;
-        double due;
-        bool realtime;
-        std::function<void()> fn;
-    };
-    std::vector<Delayed> delayed_;
-    std::vector<Delayed> dueDelayed_;
-    struct RoutineEntry {
-        Ref<Component> owner;
-        bool hasOwner;
-        RoutineHandle state;
-    };
-    std::vector<RoutineEntry> routines_;
+    Scheduler scheduler_;
 
     struct DestroyRequest {
         Ref<GameObject> target;
