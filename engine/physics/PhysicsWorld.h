@@ -23,6 +23,7 @@ class btSphereShape;
 namespace engine {
 
 class Collider;
+class Component;
 class ContactTracker;
 class HingeJoint;
 class Rigidbody;
@@ -116,6 +117,9 @@ public:
 private:
     friend class ContactTracker;
 
+    // Bullet multiplies the two sides' frictions; sqrt(0.6) on every collider gives Unity's default material (0.6).
+    static constexpr float kFriction = 0.7745967f;
+
     // Registration helpers.
     Rigidbody* FindBodyFor(const Collider* c) const;
     void Attach(Collider* c);    // builds the Bullet side of a collider in its current place
@@ -127,8 +131,17 @@ private:
     void UpdateColliderFilter(Collider* c);
     void UpdateBodyFilter(Rigidbody* b);
     void BodyFilter(const Rigidbody* b, std::uint32_t& group, std::uint32_t& mask) const;
+    // O(1) removal from one of the lists; every member keeps its index in worldIndex_.
     template <class T>
-    static void SwapRemove(std::vector<T*>& list, T* item);
+    static void SwapRemove(std::vector<T*>& list, T* item) {
+        const int i = item->worldIndex_;
+        T* last = list.back();
+        list[i] = last;
+        last->worldIndex_ = i;
+        list.pop_back();
+        item->worldIndex_ = -1;
+    }
+    static std::uint32_t LayerBit(const Component* c);
     void PlaceOwnObject(Collider* c);         // own Bullet object to the collider's transform pose
     void PlaceBodyChild(Collider* c);         // child pose relative to its body, from the transforms
     void TeleportBody(Rigidbody* b);
