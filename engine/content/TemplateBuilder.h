@@ -28,6 +28,19 @@ private:
     struct Pending;
     GameObject* BuildNode(const nlohmann::json& node, int scene, Transform* parent, const std::string& path,
                           std::vector<Pending>& pending);
+    // The steps of one node, in this order: nested template or new object, pose, object settings, components,
+    // field overrides of a nested template's components, children.
+    void CheckKeys(const nlohmann::json& node, const std::string& where);
+    GameObject* CreateNodeObject(const nlohmann::json& node, int scene, Transform* parent, const std::string& name,
+                                 const std::string& where);
+    void ReadPlacement(const nlohmann::json& node, GameObject* go, const std::string& where);
+    void ReadSettings(const nlohmann::json& node, GameObject* go, const std::string& where, std::vector<Pending>& pending);
+    void AddComponents(const nlohmann::json& node, GameObject* go, const std::string& where, std::vector<Pending>& pending);
+    void ReadOverrides(const nlohmann::json& node, GameObject* go, const std::string& where, std::vector<Pending>& pending);
+    void BuildChildren(const nlohmann::json& node, int scene, Transform* parent, const std::string& where,
+                       std::vector<Pending>& pending);
+    // An error line naming the file and the object path; the build carries on.
+    void Fail(const std::string& where, const std::string& problem);
     void ReadPending(std::vector<Pending>& pending, GameObject* root, const std::vector<GameObject*>& roots);
 
     std::string file_;
