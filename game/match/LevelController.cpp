@@ -93,27 +93,45 @@ void LevelController::InitLevel(const LevelCfg& levelCfg) {
 }
 
 bool LevelController::InitLevel() {
+    const engine::Quaternion rotation = TurnLevel();
+    // The graph is fitted a frame later, once the level stands where it will stay.
+    StartCoroutine(InitAStar(rotation));
+    CollectScanPoints();
+    if (!InitCharacters()) return false;
+    InitDoors();
+    InitGoldAndWater();
+    // Not on award levels, whose order is negative.
+    if (_levelCfg.Order >= 0) InitKeysAndSpecialItems();
     GameManager* gm = GameManager::Instance();
-    DataManager* dm = DataManager::Instance();
-    PrefabsManager* pm = PrefabsManager::Instance();
-    engine::Transform* root = transform();
+    std::optional<LevelBGCfg> cfg = gm ? gm->GetRandomLevelBGCfg(isBossLevel_ ? -1 : 0) : std::nullopt;
+    if (!cfg) return false;
+    // The first level and the award level keep the template's own materials.
+    if (_levelCfg.Order > 0) ApplyTheme(*cfg);
+    ApplyBackground(*cfg);
+    return true;
+}
 
-    // 1. Replays of normal levels turn by a multiple of 45 degrees; the first pass is never turned.
+engine::Quaternion LevelController::TurnLevel() {
+    // Replays of normal levels turn by a multiple of 45 degrees; the first pass is never turned.
+    GameManager* gm = GameManager::Instance();
     float yaw = 0;
     if (gm && !gm->IsFirstPassLevel() && gm->LevelType == LevelType::Normal) yaw = 45.0f * engine::Random::Range(0, 8);
     engine::Quaternion rotation = engine::Quaternion::Euler(0, yaw, 0);
-    root->SetRotation(rotation);
+    transform()->SetRotation(rotation);
+    return rotation;
+}
 
-    // 2. The graph is fitted a frame later, once the level stands where it will stay.
-    StartCoroutine(InitAStar(rotation));
-
-    // 3. Scan points.
+void LevelController::CollectScanPoints() {
     _scanPoints.clear();
-    if (engine::Transform* scan = root->Find("ScanPoints"))
+    if (engine::Transform* scan = transform()->Find("ScanPoints"))
         for (engine::Transform* p : scan->children()) _scanPoints.push_back(p->position());
+}
 
-    // 4. Characters.
-    engine::Transform* people = root->Find("PeopleObjs");
+bool LevelController::InitCharacters() {
+    GameManager* gm = GameManager::Instance();
+    DataManager* dm = DataManager::Instance();
+    PrefabsManager* pm = PrefabsManager::Instance();
+    engine::Transform* people = transform()->Find("PeopleObjs");
     if (!people || people->childCount() == 0) return false;
     aiControllers.clear();
     seekers.clear();
@@ -149,95 +167,100 @@ bool LevelController::InitLevel() {
         role->UpdateSkin(skin);
         role->levelController = this;
     }
+    return true;
+}
 
-    // 5. Doors: DoorNum of them at random.
-    if (engine::Transform* doors = root->Find("DoorObjs")) {
+void LevelController::InitDoors() {
+    // DoorNum of them at random.
+    if (engine::Transform* doors = transform()->Find("DoorObjs")) {
         std::vector<bool> kept = KeptChildren(doors->childCount(), _levelCfg.DoorNum);
         for (int i = 0; i < doors->childCount(); ++i) doors->GetChild(i)->gameObject()->SetActive(kept[i]);
     }
+}
 
-    // 6. Gold and water.
+void LevelController::InitGoldAndWater() {
+    GameManager* gm = GameManager::Instance();
     InitLevelItemObj("GoldObjs", _levelCfg.GoldNum);
     InitLevelItemObj("GoldBrickObjs", _levelCfg.GoldBrickNum);
     InitLevelItemObj("WaterSpotObjs", gm && gm->IsFirstPassLevel() ? _levelCfg.WaterNum : engine::Random::Range(1, 4));
-
-    // 7. Keys and special items (not on award levels, whose order is negative).
-    if (_levelCfg.Order >= 0) {
-        bool debug = gm && gm->IsDebug;
-        static std::vector<int> noItems;
-        std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
-        int keys = debug ? kDebugItemCount
-                         : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
-        InitLevelItemObj("KeyObjs", keys);
-        ItemType special = dm ? LevelItemRules::ChooseSpecialItem(dm->SpecialItemOrder, _levelCfg.Order, found)
-                              : ItemType::None;
-        auto count = [&](ItemType t) { return debug ? kDebugItemCount : (special == t ? 1 : 0); };
-        InitLevelItemObj("TeleportObjs", count(ItemType::Teleport));
-        InitLevelItemObj("AccObjs", count(ItemType::Accelerate));
-        InitLevelItemObj("InvisibleObjs", count(ItemType::Invisible));
-        InitLevelItemObj("ThroughObjs", count(ItemType::Through));
-    }
-
-    // 8, 9. Theme, background, foundation and fog.
-    return ApplyTheme();
 }
 
-bool LevelController::ApplyTheme() {
+void LevelController::InitKeysAndSpecialItems() {
+    GameManager* gm = GameManager::Instance();
+    DataManager* dm = DataManager::Instance();
+    bool debug = gm && gm->IsDebug;
+    static std::vector<int> noItems;
+    std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
+    int keys = debug ? kDebugItemCount
+                     : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
+    InitLevelItemObj("KeyObjs", keys);
+    ItemType special = dm ? LevelItemRules::ChooseSpecialItem(dm->SpecialItemOrder, _levelCfg.Order, found)
+                          : ItemType::None;
+    auto count = [&](ItemType t) { return debug ? kDebugItemCount : (special == t ? 1 : 0); };
+    InitLevelItemObj("TeleportObjs", count(ItemType::Teleport));
+    InitLevelItemObj("AccObjs", count(ItemType::Accelerate));
+    InitLevelItemObj("InvisibleObjs", count(ItemType::Invisible));
+    InitLevelItemObj("ThroughObjs", count(ItemType::Through));
+}
+
+void LevelController::ApplyTheme(const LevelBGCfg& cfg) {
+    PrefabsManager* pm = PrefabsManager::Instance();
+    if (!pm) return;
+    engine::Transform* root = transform();
+    std::shared_ptr<engine::Material> wall, floor, door;
+    std::vector<std::string> parts;
+    {
+        std::string cur;
+        for (char c : cfg.WallM) {
+            if (c == ',') {
+                parts.push_back(cur);
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        parts.push_back(cur);
+    }
+    if (!cfg.WallM.empty() && parts.size() == 3) {
+        auto load = [](const std::string& folder, const std::string& name) -> std::shared_ptr<engine::Material> {
+            if (name.empty()) return nullptr;
+            // Quiet: a name that does not load falls back to a random material of its family.
+            return std::static_pointer_cast<engine::Material>(
+                engine::Resources::Cache().LoadTyped(typeid(engine::Material), folder + name, true));
+        };
+        wall = load("Tamblewick/Materials/build/wall/", parts[0]);
+        floor = load("Tamblewick/Materials/build/floor/", parts[1]);
+        door = load("Tamblewick/Materials/build/door/", parts[2]);
+    }
+    if (!wall) wall = pm->GetRandomMaterial(MaterialType::Wall);
+    if (!floor) floor = pm->GetRandomMaterial(MaterialType::Floor);
+    if (!door) door = pm->GetRandomMaterial(MaterialType::Door);
+
+    for (engine::MeshRenderer* r : RenderersBelow(root->Find("DoorObjs"))) r->SetMaterial(door);
+    if (engine::Transform* walls = root->Find("WallObjs")) {
+        auto slopeWall = wall ? std::make_shared<engine::Material>(*wall) : nullptr;
+        if (slopeWall) slopeWall->renderQueue = GameRenderQueue::Default;
+        for (engine::MeshRenderer* r : RenderersBelow(walls)) {
+            if (r->gameObject()->GetComponent<LevelSlope>()) {
+                r->SetMaterial(slopeWall);
+                if (r->materials.size() > 1 && r->materials[1]) {
+                    auto second = std::make_shared<engine::Material>(*r->materials[1]);
+                    second->renderQueue = GameRenderQueue::Default;
+                    r->materials[1] = second;
+                }
+            } else {
+                r->SetMaterial(wall);
+            }
+        }
+    }
+    for (engine::MeshRenderer* r : RenderersBelow(root->Find("FloorObjs"))) r->SetMaterial(floor);
+}
+
+void LevelController::ApplyBackground(const LevelBGCfg& cfg) {
     GameManager* gm = GameManager::Instance();
     PrefabsManager* pm = PrefabsManager::Instance();
     engine::Transform* root = transform();
-    std::optional<LevelBGCfg> cfg = gm ? gm->GetRandomLevelBGCfg(isBossLevel_ ? -1 : 0) : std::nullopt;
-    if (!cfg) return false;
-    if (_levelCfg.Order > 0 && pm) {
-        std::shared_ptr<engine::Material> wall, floor, door;
-        std::vector<std::string> parts;
-        {
-            std::string cur;
-            for (char c : cfg->WallM) {
-                if (c == ',') {
-                    parts.push_back(cur);
-                    cur.clear();
-                } else {
-                    cur += c;
-                }
-            }
-            parts.push_back(cur);
-        }
-        if (!cfg->WallM.empty() && parts.size() == 3) {
-            auto load = [](const std::string& folder, const std::string& name) -> std::shared_ptr<engine::Material> {
-                if (name.empty()) return nullptr;
-                // Quiet: a name that does not load falls back to a random material of its family.
-                return std::static_pointer_cast<engine::Material>(
-                    engine::Resources::Cache().LoadTyped(typeid(engine::Material), folder + name, true));
-            };
-            wall = load("Tamblewick/Materials/build/wall/", parts[0]);
-            floor = load("Tamblewick/Materials/build/floor/", parts[1]);
-            door = load("Tamblewick/Materials/build/door/", parts[2]);
-        }
-        if (!wall) wall = pm->GetRandomMaterial(MaterialType::Wall);
-        if (!floor) floor = pm->GetRandomMaterial(MaterialType::Floor);
-        if (!door) door = pm->GetRandomMaterial(MaterialType::Door);
-
-        for (engine::MeshRenderer* r : RenderersBelow(root->Find("DoorObjs"))) r->SetMaterial(door);
-        if (engine::Transform* walls = root->Find("WallObjs")) {
-            auto slopeWall = wall ? std::make_shared<engine::Material>(*wall) : nullptr;
-            if (slopeWall) slopeWall->renderQueue = GameRenderQueue::Default;
-            for (engine::MeshRenderer* r : RenderersBelow(walls)) {
-                if (r->gameObject()->GetComponent<LevelSlope>()) {
-                    r->SetMaterial(slopeWall);
-                    if (r->materials.size() > 1 && r->materials[1]) {
-                        auto second = std::make_shared<engine::Material>(*r->materials[1]);
-                        second->renderQueue = GameRenderQueue::Default;
-                        r->materials[1] = second;
-                    }
-                } else {
-                    r->SetMaterial(wall);
-                }
-            }
-        }
-        for (engine::MeshRenderer* r : RenderersBelow(root->Find("FloorObjs"))) r->SetMaterial(floor);
-    }
-    std::shared_ptr<engine::Material> bg = pm ? pm->GetLevelBGMaterial(cfg->LevelM) : nullptr;
+    std::shared_ptr<engine::Material> bg = pm ? pm->GetLevelBGMaterial(cfg.LevelM) : nullptr;
     if (engine::GameObject* foundation = pm ? pm->CreateLevelFoundation(_levelCfg.Foundation) : nullptr) {
         foundation->transform()->SetParent(root, false);
         foundation->transform()->SetLocalPosition(engine::Vector3::zero());
@@ -247,8 +270,7 @@ bool LevelController::ApplyTheme() {
     }
     if (gm && gm->BgController()) gm->BgController()->Init(bg);
     engine::Color fog;
-    if (engine::TryParseHtmlString("#" + cfg->FogColor, fog)) engine::RenderSettings::fogColor = fog;
-    return true;
+    if (engine::TryParseHtmlString("#" + cfg.FogColor, fog)) engine::RenderSettings::fogColor = fog;
 }
 
 void LevelController::InitLevelItemObj(const std::string& group, int num) {

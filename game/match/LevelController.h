@@ -22,6 +22,7 @@ namespace Tamblewick {
 class AIContrller;
 class PlayerContrller;
 class RoleController;
+struct LevelBGCfg;
 struct LevelDataResultEntity;
 
 // One placed level: turns the template's named groups into characters, kept doors and items, themed
@@ -66,10 +67,19 @@ public:
     void RescuedEvent(const EventArg& obj);
 
 private:
+    // Construction, in this order: turn, graph routine, scan points, characters, doors, gold and water, keys
+    // and special items, theme materials, background. False when the level cannot be built.
     bool InitLevel();
+    engine::Quaternion TurnLevel();
+    void CollectScanPoints();
+    bool InitCharacters();
+    void InitDoors();
+    void InitGoldAndWater();
+    void InitKeysAndSpecialItems();
+    void ApplyTheme(const LevelBGCfg& cfg);
+    void ApplyBackground(const LevelBGCfg& cfg);
     void InitLevelItemObj(const std::string& group, int num);
     engine::Routine InitAStar(engine::Quaternion rotation);
-    bool ApplyTheme();
     void RemoveEvent();
 
     int id_ = 0;
