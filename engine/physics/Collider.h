@@ -5,9 +5,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-
-class btCollisionObject;
-class btCollisionShape;
+#include "engine/physics/BulletPtr.h"
 
 namespace engine {
 
@@ -83,8 +81,8 @@ private:
     friend class ContactTracker;
 
     // ---- world state, owned and kept by PhysicsWorld while the collider is in the world
-    btCollisionShape* shape_ = nullptr;
-    btCollisionObject* object_ = nullptr;  // own Bullet object: static collider or trigger; null inside a body
+    BulletPtr<btCollisionShape> shape_;
+    BulletPtr<btCollisionObject> object_;  // own Bullet object: static collider or trigger; null inside a body
     Rigidbody* body_ = nullptr;
     int worldIndex_ = -1;                  // slot in the world's collider list
     unsigned syncedVersion_ = 0;           // transform version last applied

@@ -131,11 +131,11 @@ struct TriggerTest : btCollisionWorld::ContactResultCallback {
 void ContactTracker::GatherTriggers() {
     btDiscreteDynamicsWorld& bw = *world_.world_;
     for (Collider* t : world_.triggers_) {
-        TriggerTest test(world_, t, t->object_, [this, t](Collider* other) {
+        TriggerTest test(world_, t, t->object_.get(), [this, t](Collider* other) {
             bool isNew;
             Touch(t, other, true, isNew);
         });
-        bw.contactTest(t->object_, test);
+        bw.contactTest(t->object_.get(), test);
     }
 }
 

@@ -2,8 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-
-class btHingeConstraint;
+#include "engine/physics/BulletPtr.h"
 
 namespace engine {
 
@@ -46,7 +45,7 @@ public:
 
 private:
     friend class PhysicsWorld;
-    btHingeConstraint* constraint_ = nullptr;
+    BulletPtr<btHingeConstraint> constraint_;
     int worldIndex_ = -1;
     Rigidbody* madeWith_ = nullptr;       // the bodies the constraint holds
     Rigidbody* madeConnected_ = nullptr;

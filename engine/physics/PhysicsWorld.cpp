@@ -98,11 +98,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->worldIndex_ = -1;
     }
     for (Rigidbody* b : bodies_) {
-        world_->removeRigidBody(b->body_);
-        delete b->body_;
-        delete b->compound_;
-        b->body_ = nullptr;
-        b->compound_ = nullptr;
+        DropBody(b);
         b->worldIndex_ = -1;
     }
     contacts_.reset();
@@ -217,7 +213,7 @@ void PhysicsWorld::ColliderParentChanged(Collider* c) {
     if (c->inWorld()) Reattach(c);
 }
 
-btCollisionShape* PhysicsWorld::BuildShape(Collider* c) {
+BulletPtr<btCollisionShape> PhysicsWorld::BuildShape(Collider* c) {
     const ColliderGeometry& g = c->appliedGeometry_;
     btCollisionShape* shape = nullptr;
     switch (g.kind) {
@@ -242,7 +238,7 @@ btCollisionShape* PhysicsWorld::BuildShape(Collider* c) {
         }
     }
     shape->setUserPointer(c);
-    return shape;
+    return BulletPtr<btCollisionShape>(shape);
 }
 
 void PhysicsWorld::Attach(Collider* c) {
@@ -258,8 +254,9 @@ void PhysicsWorld::Attach(Collider* c) {
 
     if (c->appliedTrigger_ || !c->body_) {
         // Its own Bullet object: a static collider, or a trigger (also on a body, which it then follows).
-        auto* o = new btCollisionObject();
-        o->setCollisionShape(c->shape_);
+        c->object_.reset(new btCollisionObject());
+        btCollisionObject* o = c->object_.get();
+        o->setCollisionShape(c->shape_.get());
         o->setUserIndex(kObjectCollider);
         o->setUserPointer(c);
         int flags = o->getCollisionFlags();
@@ -269,7 +266,6 @@ void PhysicsWorld::Attach(Collider* c) {
         o->setFriction(kFriction);
         // Never simulated; sleeping keeps static pairs out of the narrow phase and its box out of per-step updates.
         o->setActivationState(ISLAND_SLEEPING);
-        c->object_ = o;
         PlaceOwnObject(c);
         // Triggers take part in no Bullet pair (mask 0): their overlaps come from per-step contact tests.
         const int group = static_cast<int>(LayerBit(c));
@@ -278,7 +274,7 @@ void PhysicsWorld::Attach(Collider* c) {
         if (c->appliedTrigger_) triggers_.push_back(c);
     } else {
         Rigidbody* b = c->body_;
-        b->compound_->addChildShape(ToBullet(c->localPosition_, c->localRotation_), c->shape_);
+        b->compound_->addChildShape(ToBullet(c->localPosition_, c->localRotation_), c->shape_.get());
         ++b->colliderCount_;
         UpdateBodyShape(b);
     }
@@ -286,18 +282,16 @@ void PhysicsWorld::Attach(Collider* c) {
 
 void PhysicsWorld::Detach(Collider* c) {
     if (c->object_) {
-        world_->removeCollisionObject(c->object_);
-        delete c->object_;
-        c->object_ = nullptr;
+        world_->removeCollisionObject(c->object_.get());
+        c->object_.reset();
         auto it = std::find(triggers_.begin(), triggers_.end(), c);
         if (it != triggers_.end()) triggers_.erase(it);
     } else if (Rigidbody* b = c->body_) {
-        b->compound_->removeChildShape(c->shape_);
+        b->compound_->removeChildShape(c->shape_.get());
         --b->colliderCount_;
         UpdateBodyShape(b);
     }
-    delete c->shape_;
-    c->shape_ = nullptr;
+    c->shape_.reset();
     c->body_ = nullptr;
 }
 
@@ -309,7 +303,7 @@ void PhysicsWorld::Reattach(Collider* c) {
 void PhysicsWorld::PlaceOwnObject(Collider* c) {
     // From the transform, which is authoritative at every sync (and equals the body's pose after a step).
     c->object_->setWorldTransform(ToBullet(c->worldCenter(), c->worldRotation()));
-    if (c->object_->getBroadphaseHandle()) world_->updateSingleAabb(c->object_);
+    if (c->object_->getBroadphaseHandle()) world_->updateSingleAabb(c->object_.get());
 }
 
 void PhysicsWorld::PlaceBodyChild(Collider* c) {
@@ -329,7 +323,7 @@ void PhysicsWorld::UpdateColliderFilter(Collider* c) {
     proxy->m_collisionFilterGroup = group;
     proxy->m_collisionFilterMask = mask;
     // A new layer of the object itself: its old pairs must go (filters are only checked when a pair forms).
-    if (groupChanged) world_->refreshBroadphaseProxy(c->object_);
+    if (groupChanged) world_->refreshBroadphaseProxy(c->object_.get());
 }
 
 // ---- sync and step -------------------------------------------------------------------------------------
@@ -361,13 +355,13 @@ void PhysicsWorld::SyncCollider(Collider* c) {
     if (c->object_) {
         PlaceOwnObject(c);  // a trigger of a body
     } else if (moved) {
-        btCompoundShape* compound = c->body_->compound_;
+        btCompoundShape* compound = c->body_->compound_.get();
         for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i)
-            if (compound->getChildShape(i) == c->shape_) {
+            if (compound->getChildShape(i) == c->shape_.get()) {
                 compound->updateChildTransform(i, ToBullet(c->localPosition_, c->localRotation_), true);
                 break;
             }
-        world_->updateSingleAabb(c->body_->body_);
+        world_->updateSingleAabb(c->body_->body_.get());
     }
 }
 
@@ -403,7 +397,7 @@ void PhysicsWorld::SyncFields() {
 
 void PhysicsWorld::ApplyMotions(float dt) {
     for (Rigidbody* b : bodies_) {
-        btRigidBody* r = b->body_;
+        btRigidBody* r = b->body_.get();
         if (b->hasMoveTarget_) {
             if (b->appliedKinematic_) {
                 // Bullet derives the push velocity from the last pose to this one.
@@ -431,7 +425,7 @@ void PhysicsWorld::ApplyMotions(float dt) {
     }
     for (HingeJoint* j : joints_) {
         if (!j->constraint_ || !j->useSpring) continue;
-        btHingeConstraint* h = j->constraint_;
+        btHingeConstraint* h = j->constraint_.get();
         btRigidBody& a = h->getRigidBodyA();
         btRigidBody& b = h->getRigidBodyB();
         const btVector3 axis = a.getWorldTransform().getBasis() * h->getAFrame().getBasis().getColumn(2);
@@ -445,7 +439,7 @@ void PhysicsWorld::ApplyMotions(float dt) {
 
 void PhysicsWorld::WriteBack(float dt) {
     for (Rigidbody* b : bodies_) {
-        btRigidBody* r = b->body_;
+        btRigidBody* r = b->body_.get();
         const bool moved = b->hasMoveTarget_ || b->hasRotationTarget_;
         if (!b->appliedKinematic_ || moved) {
             const btTransform& pose = r->getWorldTransform();

@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/BulletPtr.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -125,9 +126,11 @@ private:
     void Attach(Collider* c);    // builds the Bullet side of a collider in its current place
     void Detach(Collider* c);    // removes the Bullet side, keeps the collider in the list
     void Reattach(Collider* c);  // Detach + Attach, contacts kept
-    btCollisionShape* BuildShape(Collider* c);
+    BulletPtr<btCollisionShape> BuildShape(Collider* c);
     void UpdateBodyShape(Rigidbody* b);       // after children changed: mass properties, filter, AABB
     void ApplyBodySettings(Rigidbody* b);
+    // Takes the body out of Bullet and frees it and its compound: the one way a body leaves.
+    void DropBody(Rigidbody* b);
     void UpdateColliderFilter(Collider* c);
     void UpdateBodyFilter(Rigidbody* b);
     void BodyFilter(const Rigidbody* b, std::uint32_t& group, std::uint32_t& mask) const;

@@ -35,10 +35,10 @@ float FixedDeltaTime() {
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
     if (b->inWorld()) return;
-    b->compound_ = new btCompoundShape(/*enableDynamicAabbTree=*/false);
-    btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, b->compound_);
+    b->compound_.reset(new btCompoundShape(/*enableDynamicAabbTree=*/false));
+    btRigidBody::btRigidBodyConstructionInfo info(b->mass, nullptr, b->compound_.get());
     info.m_friction = kFriction;
-    b->body_ = new btRigidBody(info);
+    b->body_.reset(new btRigidBody(info));
     b->body_->setUserIndex(kObjectBody);
     b->body_->setUserPointer(b);
     // A dozen bodies per level: never letting them sleep keeps pushes, layer switches and moves simple.
@@ -75,12 +75,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
     for (Collider* c : mine) Reattach(c);
     b->pendingVelocity_ = ToVector3(b->body_->getLinearVelocity());
     b->pendingAngularVelocity_ = ToVector3(b->body_->getAngularVelocity());
-    if (b->body_->isInWorld()) world_->removeRigidBody(b->body_);
-    delete b->body_;
-    delete b->compound_;
-    b->body_ = nullptr;
-    b->compound_ = nullptr;
+    DropBody(b);
     b->hasMoveTarget_ = b->hasRotationTarget_ = false;
+}
+
+void PhysicsWorld::DropBody(Rigidbody* b) {
+    if (b->body_->isInWorld()) world_->removeRigidBody(b->body_.get());
+    b->body_.reset();
+    b->compound_.reset();
 }
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody* b) {
@@ -92,7 +94,7 @@ void PhysicsWorld::BodyLayerChanged(Rigidbody* b) {
 }
 
 void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
-    btRigidBody* r = b->body_;
+    btRigidBody* r = b->body_.get();
     const bool kinematic = b->isKinematic;
     const bool readd = !r->isInWorld() || kinematic != b->appliedKinematic_ || b->appliedMass_ < 0;
     if (readd && r->isInWorld()) world_->removeRigidBody(r);
@@ -148,7 +150,7 @@ void PhysicsWorld::UpdateBodyShape(Rigidbody* b) {
     b->compound_->recalculateLocalAabb();
     ApplyBodySettings(b);  // mass properties follow the shapes
     UpdateBodyFilter(b);
-    if (b->body_->getBroadphaseHandle()) world_->updateSingleAabb(b->body_);
+    if (b->body_->getBroadphaseHandle()) world_->updateSingleAabb(b->body_.get());
 }
 
 void PhysicsWorld::BodyFilter(const Rigidbody* b, std::uint32_t& group, std::uint32_t& mask) const {
@@ -172,7 +174,7 @@ void PhysicsWorld::UpdateBodyFilter(Rigidbody* b) {
     proxy->m_collisionFilterGroup = static_cast<int>(group);
     proxy->m_collisionFilterMask = static_cast<int>(mask);
     // Existing pairs are not re-filtered by Bullet: a fresh proxy drops them, and new ones form next step.
-    world_->refreshBroadphaseProxy(b->body_);
+    world_->refreshBroadphaseProxy(b->body_.get());
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody* b) {
@@ -181,7 +183,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* b) {
     b->body_->setCenterOfMassTransform(pose);
     // A teleport carries no velocity into a kinematic body's push.
     b->body_->setInterpolationWorldTransform(pose);
-    if (b->body_->getBroadphaseHandle()) world_->updateSingleAabb(b->body_);
+    if (b->body_->getBroadphaseHandle()) world_->updateSingleAabb(b->body_.get());
 }
 
 }  // namespace engine

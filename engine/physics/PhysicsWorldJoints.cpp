@@ -62,18 +62,17 @@ void PhysicsWorld::MakeJoint(HingeJoint* j) {
     // would keep A's local basis for the world side, which is wrong for a body that is already turned.
     btRigidBody& rbB = other ? *other->body_ : btTypedConstraint::getFixedBody();
     const btTransform frameB = rbB.getCenterOfMassTransform().inverse() * bodyA * frameA;
-    j->constraint_ = new btHingeConstraint(*a->body_, rbB, frameA, frameB, /*useReferenceFrameA=*/false);
+    j->constraint_.reset(new btHingeConstraint(*a->body_, rbB, frameA, frameB, /*useReferenceFrameA=*/false));
     j->madeWith_ = a;
     j->madeConnected_ = other;
     j->appliedUseLimits_ = !j->useLimits;  // forces the limits below
-    world_->addConstraint(j->constraint_, /*disableCollisionsBetweenLinkedBodies=*/true);
+    world_->addConstraint(j->constraint_.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
 }
 
 void PhysicsWorld::BreakJoint(HingeJoint* j) {
     if (!j->constraint_) return;
-    world_->removeConstraint(j->constraint_);
-    delete j->constraint_;
-    j->constraint_ = nullptr;
+    world_->removeConstraint(j->constraint_.get());
+    j->constraint_.reset();
     j->madeWith_ = j->madeConnected_ = nullptr;
 }
 

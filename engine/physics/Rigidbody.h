@@ -2,9 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-
-class btCompoundShape;
-class btRigidBody;
+#include "engine/physics/BulletPtr.h"
 
 namespace engine {
 
@@ -81,8 +79,8 @@ private:
     friend class ContactTracker;
 
     // ---- world state, owned and kept by PhysicsWorld while the body is in the world
-    btRigidBody* body_ = nullptr;
-    btCompoundShape* compound_ = nullptr;
+    BulletPtr<btRigidBody> body_;
+    BulletPtr<btCompoundShape> compound_;
     int worldIndex_ = -1;
     int colliderCount_ = 0;            // solid colliders in the compound
     unsigned syncedVersion_ = 0;
