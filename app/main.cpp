@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return engine::Application::Run(cl.config, cl.options, [&] { return Tamblewick::GameStartup::Start(cl.game); });
+    return engine::Application::Run(cl.config, cl.options,
+                                    [&] { return cl.options.demo || Tamblewick::GameStartup::Start(cl.game); });
 }
