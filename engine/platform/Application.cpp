@@ -2,22 +2,24 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <string>
 
-#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/DemoScene.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
 
 namespace {
-bool g_quit = false;
+volatile std::sig_atomic_t g_quit = 0;
+// SIGINT and SIGTERM end the loop after the current frame, as closing the window does.
+extern "C" void OnStopSignal(int) { g_quit = 1; }
+
 bool Done(const Engine& e, const RunOptions& o) {
     if (g_quit) return true;
     if (o.frames >= 0 && e.frameCount() >= o.frames) return true;
@@ -51,13 +53,15 @@ void UpdateScreenSize(SDL_Window* window) {
 }
 }  // namespace
 
-void Application::Quit() { g_quit = true; }
+void Application::Quit() { g_quit = 1; }
 
 int Application::Run(const EngineConfig& config, const RunOptions& options, const std::function<bool()>& startup) {
-    g_quit = false;
+    g_quit = 0;
     Engine engine(config);
     Screen::SetSize(options.width, options.height);
     if (options.headless) {
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
         if (!startup()) return 1;
         while (!Done(engine, options)) engine.Tick(options.headlessFrameTime);
         if (!options.screenshot.empty()) {
@@ -111,15 +115,14 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
     engine.System<UISystem>();
 
     if (status == 0 && !startup()) status = 1;
-    // No start-up scene (a fresh checkout without content): show the built-in demo instead of a blank screen.
-    if (status == 0 && SceneManager::Get().activeSceneName().empty() && !Camera::main()) DemoScene::Build();
+    if (status == 0 && options.demo) DemoScene::Build();
 
     Uint64 last = SDL_GetPerformanceCounter();
     while (status == 0 && !Done(engine, options)) {
         SDL_Event ev;
         float scale = Screen::dpiScale();
         while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) g_quit = true;
+            if (ev.type == SDL_QUIT) g_quit = 1;
             else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize(window);
             else Input::FeedPlatformEvent(&ev, scale);
         }

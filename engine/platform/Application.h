@@ -11,6 +11,7 @@ struct RunOptions {
     long long frames = -1;        // stop after this many frames (-1: no limit)
     double seconds = -1;          // stop after this much game time (-1: no limit)
     std::string screenshot;       // PNG written after the last frame
+    bool demo = false;            // show the built-in demo scene (no content needed)
     int width = 720, height = 1280;
     float headlessFrameTime = 1.0f / 60.0f;
 };

@@ -17,7 +17,15 @@ bool DisplayAvailable(std::string* why) {
         if (why) *why = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
+    // SDL falls back to its invisible off-screen driver when the named display does not answer.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const bool fellBack = !offscreen && chosen && std::string(chosen) == "offscreen";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (fellBack) {
+        const char* display = std::getenv("DISPLAY");
+        if (why) *why = std::string("cannot open the display ") + (display ? display : "") + " (no display server answers)";
+        return false;
+    }
     return true;
 }
 

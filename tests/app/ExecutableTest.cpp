@@ -1,0 +1,148 @@
+// The executable run as a user runs it: options, exit status and the lines it prints.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/KeyValueStore.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Process {
+public:
+    // Starts the game with `args`; `env` entries ("NAME=value", or "NAME" to remove it) change the environment.
+    Process(const engine::test::TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& env)
+        : out_(dir.path() + "/stdout"), err_(dir.path() + "/stderr") {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            bool replaced = false;
+            for (const std::string& change : env) {
+                const std::string name = change.substr(0, change.find('='));
+                if (entry.rfind(name + "=", 0) == 0) replaced = true;
+            }
+            if (!replaced) environment.push_back(entry);
+        }
+        for (const std::string& change : env)
+            if (change.find('=') != std::string::npos) environment.push_back(change);
+        std::vector<char*> argv{const_cast<char*>(TAMBLEWICK_EXE)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, TAMBLEWICK_EXE, &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    void Signal(int sig) const { ::kill(pid_, sig); }
+    RunResult Wait() {
+        RunResult r;
+        int raw = 0;
+        if (pid_ > 0 && ::waitpid(pid_, &raw, 0) == pid_) r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        r.out = ReadFile(out_);
+        r.err = ReadFile(err_);
+        return r;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string out_, err_;
+};
+
+struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int status;
+    std::string errLine;  // a line the error output must hold ("" for none expected)
+};
+
+TEST(ExecutableTest, OptionsEndWithTheirStatusAndMessage) {
+    engine::test::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    const Case cases[] = {
+        {{"--help"}, {}, 0, ""},
+        {{"--headless", "--frames", "3", "--data-dir", data}, {}, 0, ""},
+        {{"--headless", "--seconds", "0.5", "--seed", "7", "--data-dir", data}, {}, 0, ""},
+        {{"--bogus"}, {}, 2, "tamblewick: unknown option --bogus (see --help)"},
+        {{"--headless", "--frames", "inf"}, {}, 2, "tamblewick: --frames needs a whole number of 0 or more (see --help)"},
+        {{"--headless", "--screenshot", dir.path() + "/s.png", "--frames", "1"},
+         {},
+         2,
+         "tamblewick: --screenshot needs a window: a headless run draws nothing (use SDL_VIDEODRIVER=offscreen for a "
+         "window without a screen) (see --help)"},
+        {{"--headless", "--asset-dir", dir.path() + "/none"}, {}, 2, "tamblewick: content folder " + dir.path() + "/none: no such folder"},
+        {{"--headless", "--data-dir", "/dev/zero"}, {}, 2, "tamblewick: data folder /dev/zero: not a folder"},
+        {{"--frames", "1"},
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         1,
+         "tamblewick: no display found (DISPLAY is not set); run with --headless to play without a window"},
+        {{"--frames", "1"},
+         {"DISPLAY=:77", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         1,
+         "tamblewick: cannot open the display :77 (no display server answers); run with --headless to play without a "
+         "window"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.args.empty() ? "" : c.args.front() + " ... " + c.args.back();
+        RunResult r = Process(dir, c.args, c.env).Wait();
+        EXPECT_EQ(r.status, c.status) << what << "\n" << r.err;
+        if (!c.errLine.empty()) {
+            EXPECT_NE(r.err.find(c.errLine + "\n"), std::string::npos) << what << "\n" << r.err;
+        }
+        if (c.args.front() == "--help") {
+            EXPECT_NE(r.out.find("Usage: tamblewick"), std::string::npos);
+        }
+    }
+    // Nothing is written for a refused run.
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/s.png"));
+}
+
+TEST(ExecutableTest, StopSignalInAHeadlessRunSavesAndExitsCleanly) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        engine::test::TempDir dir;
+        const std::string data = dir.path() + "/data";
+        Process game(dir, {"--headless", "--seconds", "100000", "--data-dir", data}, {});
+        // The profile is stored during start-up; wait until it is there, then stop the run.
+        for (int i = 0; i < 200 && !std::filesystem::exists(data + "/prefs.db"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        game.Signal(sig);
+        RunResult r = game.Wait();
+        EXPECT_EQ(r.status, 0) << sig << "\n" << r.err;
+        auto store = engine::KeyValueStore::Open(data, nullptr);
+        ASSERT_TRUE(store);
+        EXPECT_NE(store->GetString("PlayerData").find("\"Skins\""), std::string::npos);
+    }
+}
+
+}  // namespace
