@@ -50,7 +50,7 @@ void AudioSource::SetClip(const std::string& key) { clip = key.empty() ? nullptr
 
 float AudioSource::EffectiveVolume() const {
     float v = mute ? 0.0f : std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-    v *= std::clamp(AudioListener::volume, 0.0f, 1.0f);
+    v *= std::clamp(AudioListener::volume.get(), 0.0f, 1.0f);
     float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     const AudioListener* l = AudioListener::main();
     if (blend <= 0 || !l) return v;

@@ -5,7 +5,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

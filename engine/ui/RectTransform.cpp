@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/content/ComponentRegistry.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

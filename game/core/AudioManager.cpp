@@ -18,7 +18,6 @@ ENGINE_COMPONENT(AudioManager) {
         .Field("downAudio", &AudioManager::downAudio);
 }
 
-bool AudioManager::AllowPlay = false;
 engine::Ref<AudioManager> AudioManager::instance_;
 
 AudioManager* AudioManager::Instance() {

@@ -164,8 +164,8 @@ bool LevelController::InitLevel() {
     // 7. Keys and special items (not on award levels, whose order is negative).
     if (_levelCfg.Order >= 0) {
         bool debug = gm && gm->IsDebug;
-        static std::vector<int> noItems;
-        std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
+        const std::vector<int> noItems;
+        const std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
         int keys = debug ? kDebugItemCount
                          : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
         InitLevelItemObj("KeyObjs", keys);

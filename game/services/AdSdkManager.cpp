@@ -6,7 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/ConstApp.h"
@@ -21,11 +21,6 @@ constexpr const char* kRuntimeVersion = "Tamblewick engine 1.0";
 constexpr const char* kDeviceIdKey = "DeviceId";
 }  // namespace
 
-std::string AdSdkManager::appId;
-std::string AdSdkManager::appKey;
-std::string AdSdkManager::mPlacementId_rewardvideo_all;
-std::string AdSdkManager::mPlacementId_interstitial_all;
-std::string AdSdkManager::mPlacementId_banner_all;
 engine::Ref<AdSdkManager> AdSdkManager::instance;
 
 AdSdkManager* AdSdkManager::Instance() {
