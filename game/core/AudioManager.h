@@ -54,9 +54,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static engine::Ref<AudioManager> instance_;
 };
 
 }  // namespace Tamblewick

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventUtil.h"
@@ -49,7 +50,6 @@ ENGINE_COMPONENT(DataManager) {
         .Field("PetCfgData", &DataManager::PetCfgData);
 }
 
-engine::Ref<DataManager> DataManager::instance_;
 
 namespace {
 bool SoundOn(float volume) { return std::fabs(volume) > 0.01f; }
@@ -60,20 +60,13 @@ bool Contains(const std::vector<int>& list, int value) {
 }  // namespace
 
 DataManager* DataManager::Instance() {
-    if (DataManager* m = instance_.get()) return m;
-    DataManager* found = engine::Engine::Get().FindObjectOfType<DataManager>();
-    if (!found) found = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
-    instance_ = found;
-    return found;
+    using Singleton = engine::SceneSingleton<DataManager>;
+    return Singleton::Instance([] { return Singleton::AddToNewObject("DataManager"); });
 }
 
-void DataManager::Awake() {
-    if (!instance_) instance_ = this;
-}
+void DataManager::Awake() { engine::SceneSingleton<DataManager>::Register(this); }
 
-void DataManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
-}
+void DataManager::OnDestroy() { engine::SceneSingleton<DataManager>::Unregister(this); }
 
 // ---- loading and saving -------------------------------------------------------------------------------
 

@@ -64,7 +64,7 @@ public:
     static constexpr const char* BackupKey = "PlayerData.backup";
     static constexpr const char* UnreadableKeyPrefix = "PlayerData.unreadable.";
 
-    // The registered manager, else one found in the scene, else a new one on a new object.
+    // The registered manager, else one found in the scene, else a new one on a new object (SceneSingleton).
     static DataManager* Instance();
 
     // Loads (or creates) the profile, mends it, gives the first free skin not owned, shows gold, keys and
@@ -143,8 +143,6 @@ private:
     std::shared_ptr<LevelDataResultEntity> _levelData;
     // The document last written under (or read from) the main key; becomes the backup at the next save.
     std::string _storedText;
-
-    static engine::Ref<DataManager> instance_;
 };
 
 }  // namespace Tamblewick

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -36,15 +37,14 @@ ENGINE_COMPONENT(PrefabsManager) {
         .Field("inStarPfb", &PrefabsManager::inStarPfb);
 }
 
-engine::Ref<PrefabsManager> PrefabsManager::instance_;
-
 PrefabsManager* PrefabsManager::Instance() {
-    if (PrefabsManager* m = instance_.get()) return m;
-    PrefabsManager* found = engine::Engine::Get().FindObjectOfType<PrefabsManager>();
-    if (!found) found = engine::GameObject::Create("PrefabsManager")->AddComponent<PrefabsManager>();
-    instance_ = found;
-    return found;
+    using Singleton = engine::SceneSingleton<PrefabsManager>;
+    return Singleton::Instance([] { return Singleton::AddToNewObject("PrefabsManager"); });
 }
+
+void PrefabsManager::Awake() { engine::SceneSingleton<PrefabsManager>::Register(this); }
+
+void PrefabsManager::OnDestroy() { engine::SceneSingleton<PrefabsManager>::Unregister(this); }
 
 void PrefabsManager::Init() {
     peopleMaterials = engine::Resources::LoadAll<engine::Material>(peopleMaterialsPath);

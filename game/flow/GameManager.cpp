@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSettings.h"
 #include "game/characters/PetController.h"
@@ -23,24 +24,17 @@
 namespace Tamblewick {
 
 namespace {
-engine::Ref<GameManager> g_instance;
 const char* kLevelPath = "Tamblewick/Prefabs/Level/";
 }  // namespace
 
 GameManager* GameManager::Instance() {
-    if (GameManager* gm = g_instance.get()) return gm;
-    if (auto* found = engine::Engine::Get().FindObjectOfType<GameManager>()) {
-        g_instance = found;
-        return found;
-    }
-    engine::GameObject* go = engine::GameObject::Create("GameManager");
-    GameManager* gm = go->AddComponent<GameManager>();
-    return gm;
+    using Singleton = engine::SceneSingleton<GameManager>;
+    return Singleton::Instance([] { return Singleton::AddToNewObject("GameManager"); });
 }
 
 void GameManager::Awake() {
     // 1. The one live manager, kept across scene changes.
-    g_instance = this;
+    engine::SceneSingleton<GameManager>::Register(this);
     engine::DontDestroyOnLoad(gameObject());
     // 2. Linear fog; each level sets its colour.
     engine::RenderSettings::fog = true;
@@ -85,7 +79,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (g_instance.get() == this) g_instance = nullptr;
+    engine::SceneSingleton<GameManager>::Unregister(this);
 }
 
 bool GameManager::IsFirstPassLevel() const {

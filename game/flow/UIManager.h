@@ -56,7 +56,6 @@ public:
     void LateUpdate() override;
 
 private:
-    static engine::Ref<UIManager> instance_;
     int shownLevel_ = -1, shownGold_ = -1, shownKey_ = -1;
 };
 

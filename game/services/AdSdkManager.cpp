@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/services/AnalyticsService.h"
@@ -21,29 +22,19 @@ constexpr const char* kRuntimeVersion = "Tamblewick engine 1.0";
 constexpr const char* kDeviceIdKey = "DeviceId";
 }  // namespace
 
-engine::Ref<AdSdkManager> AdSdkManager::instance;
 
 AdSdkManager* AdSdkManager::Instance() {
-    if (AdSdkManager* m = instance.get()) return m;
-    if (AdSdkManager* found = engine::Engine::Get().FindObjectOfType<AdSdkManager>()) {
-        instance = found;
-        return found;
-    }
-    engine::GameObject* go = engine::GameObject::Find("AdSdkManager");
-    if (!go) go = engine::GameObject::Create("AdSdkManager");
-    AdSdkManager* created = go->AddComponent<AdSdkManager>();
-    engine::DontDestroyOnLoad(go);
-    instance = created;
-    return created;
+    return engine::SceneSingleton<AdSdkManager>::Instance([] {
+        engine::GameObject* go = engine::GameObject::Find("AdSdkManager");
+        if (!go) go = engine::GameObject::Create("AdSdkManager");
+        engine::DontDestroyOnLoad(go);
+        return go->AddComponent<AdSdkManager>();
+    });
 }
 
-void AdSdkManager::Awake() {
-    if (!instance) instance = this;
-}
+void AdSdkManager::Awake() { engine::SceneSingleton<AdSdkManager>::Register(this); }
 
-void AdSdkManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
+void AdSdkManager::OnDestroy() { engine::SceneSingleton<AdSdkManager>::Unregister(this); }
 
 std::string AdSdkManager::DeviceId() {
     std::string id = engine::PlayerPrefs::GetString(kDeviceIdKey);

@@ -69,7 +69,6 @@ private:
     bool isInit = false;
     std::unique_ptr<InitListener> initListener_;
     std::unique_ptr<GetLocationListener> locationListener_;
-    static engine::Ref<AdSdkManager> instance;
 };
 
 }  // namespace Tamblewick
