@@ -38,6 +38,9 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     engine::EngineConfig config;
+    config.appName = "Tamblewick";
+    config.dataFolderName = "tamblewick";
+    if (const char* font = std::getenv("TAMBLEWICK_FONT"); font && *font) config.fontPath = font;
     config.assetDir = TAMBLEWICK_ASSET_DIR;
     engine::RunOptions options;
     Tamblewick::GameStartupOptions game;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/EngineSystem.h"
+
 namespace engine {
 
 class GameObject;
@@ -22,11 +24,14 @@ struct ResourceLoader {
 };
 
 // Content under the asset folder, found by key: "Tamblewick/Config/level" is assets/Tamblewick/Config/level.json.
-// Everything is cached per engine for its lifetime.
-class ResourceCache {
+// Everything is cached per engine for its lifetime: the cache is a system of the running engine, reading the
+// configuration's asset folder, and goes last among the systems.
+class ResourceCache : public EngineSystem {
 public:
+    ResourceCache();
     explicit ResourceCache(std::string assetDir);
-    ~ResourceCache();
+    ~ResourceCache() override;
+    int order() const override { return -200000; }
 
     const std::string& assetDir() const { return assetDir_; }
     // Text of key + ".txt", ".json" or the key itself as a file name; none with an error line when missing.

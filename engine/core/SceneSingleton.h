@@ -58,7 +58,8 @@ public:
 
     static void Register(T* instance) { Engine::Get().System<SingletonRegistry>().Set(typeid(T), instance); }
     static void Unregister(const T* instance) {
-        if (Engine* e = Engine::Current()) e->System<SingletonRegistry>().Clear(typeid(T), instance);
+        if (Engine* e = Engine::Current())
+            if (SingletonRegistry* registry = e->FindSystem<SingletonRegistry>()) registry->Clear(typeid(T), instance);
     }
 
     // The usual recipe: a new scene object of that name carrying a new T.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,8 +13,8 @@
 #include "game/core/EventUtil.h"
 #include "game/core/MarkTools.h"
 #include "game/core/PrefabsManager.h"
-#include "game/flow/UIManager.h"
-#include "game/match/LevelDataResultEntity.h"
+#include "game/core/ProfileDisplay.h"
+#include "game/core/LevelDataResultEntity.h"
 
 namespace Tamblewick {
 
@@ -123,8 +123,10 @@ void DataManager::InitPlayerData() {
     AudioManager::AllowPlay = SoundOn(PlayerData.Volume);
 }
 
+ProfileDisplay* DataManager::Display() { return engine::SceneSingleton<ProfileDisplay>::Find(); }
+
 void DataManager::ShowPlayerInfo() {
-    if (UIManager* ui = UIManager::Instance()) {
+    if (ProfileDisplay* ui = Display()) {
         ui->UpdatePlayerInfo();
         ui->UpdateJoystickSize();
     }
@@ -160,14 +162,14 @@ int DataManager::GetGoldNum() const {
 void DataManager::UpdateGoldNum(int num) {
     PlayerData.Gold = std::max(0, PlayerData.Gold + num);
     SaveData();
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateGoldNum();
+    if (ProfileDisplay* ui = Display()) ui->UpdateGoldNum();
 }
 
 int DataManager::GetKeyNum() const { return PlayerData.Key + (_levelData ? _levelData->Key : 0); }
 
 void DataManager::UpdateKey(int keyNum) {
     PlayerData.Key += keyNum;
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateKeyNum(false);
+    if (ProfileDisplay* ui = Display()) ui->UpdateKeyNum(false);
     SaveData();
 }
 

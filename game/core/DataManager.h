@@ -15,6 +15,7 @@ namespace Tamblewick {
 
 struct LevelDataResultEntity;
 struct PetCfg;
+class ProfileDisplay;
 
 // Owns the one live profile and is the only place that changes it: every change is written back at once
 // as one JSON document under "PlayerData". Also holds the designers' tunables, the name list, the prize
@@ -138,6 +139,8 @@ private:
     // Reads one stored document; an unreadable one is kept under a new unreadable key with an error line.
     bool ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out);
     void ShowPlayerInfo();
+    // The screen showing the profile, if the scene has one.
+    static ProfileDisplay* Display();
 
     std::vector<NameCfg> _nameCfgs;
     std::shared_ptr<LevelDataResultEntity> _levelData;

@@ -1,6 +1,6 @@
 #include "game/match/CameraManager.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Time.h"

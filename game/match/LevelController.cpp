@@ -1,6 +1,6 @@
 #include "game/match/LevelController.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +26,7 @@
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/ItemObj.h"
-#include "game/match/LevelDataResultEntity.h"
+#include "game/core/LevelDataResultEntity.h"
 #include "game/match/LevelSlope.h"
 
 namespace Tamblewick {

@@ -1,6 +1,6 @@
 #include "game/services/AdManager.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneSingleton.h"
 #include "game/services/AdSdkManager.h"
 

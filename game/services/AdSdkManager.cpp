@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneSingleton.h"

@@ -46,9 +46,7 @@ void AnalyticsService::SetAnonymousProfile(const std::string& deviceId) {
 bool AnalyticsService::started() { return session().started; }
 
 std::string AnalyticsService::FilePath() {
-    std::string folder = engine::Engine::Get().config().dataDir;
-    if (folder.empty()) folder = engine::DefaultDataFolder();
-    return folder + "/" + FileName;
+    return engine::DataFolderOf(engine::Engine::Get().config()) + "/" + FileName;
 }
 
 void AnalyticsService::OnMissionBegan(const std::string& missionId) { Append("MissionBegan", {{"mission", missionId}}); }
