@@ -153,5 +153,13 @@ ResourceCache& Resources::Cache() { return Engine::Get().System<ResourceCache>()
 std::optional<std::string> Resources::LoadText(const std::string& key) { return Cache().LoadText(key); }
 bool Resources::LoadJson(const std::string& key, nlohmann::json& out) { return Cache().LoadJson(key, out); }
 GameObject* Resources::LoadPrefab(const std::string& key) { return Cache().LoadPrefab(key); }
+GameObject* Resources::TryLoadPrefab(const std::string& key) { return Cache().LoadPrefab(key, true); }
+bool Resources::Exists(const std::string& key, const std::string& extension) { return Cache().Exists(key, extension); }
+std::string Resources::PathOf(const std::string& key, const std::string& extension) {
+    return Cache().assetDir() + "/" + key + extension;
+}
+std::vector<std::string> Resources::ListKeys(const std::string& folderKey, const std::string& extension) {
+    return Cache().ListKeys(folderKey, extension);
+}
 
 }  // namespace engine

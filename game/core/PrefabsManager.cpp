@@ -52,7 +52,7 @@ void PrefabsManager::Init() {
     wallMaterials = engine::Resources::LoadAll<engine::Material>(wallMaterialsPath);
     doorMaterials = engine::Resources::LoadAll<engine::Material>(doorMaterialsPath);
     peopleParts.clear();
-    for (const std::string& key : engine::Resources::Cache().ListKeys(PeoplePartPath, ".json"))
+    for (const std::string& key : engine::Resources::ListKeys(PeoplePartPath, ".json"))
         if (engine::GameObject* part = engine::Resources::LoadPrefab(key)) peopleParts[part->name] = part;
 }
 
@@ -138,8 +138,7 @@ engine::GameObject* PrefabsManager::GetEffect(EffectType effectType, const engin
 
 engine::GameObject* PrefabsManager::CreateLevelFoundation(const std::string& foundation) {
     const std::string key = std::string(LevelFoundationPath) + foundation;
-    engine::GameObject* original =
-        engine::Resources::Cache().Exists(key) ? engine::Resources::LoadPrefab(key) : nullptr;
+    engine::GameObject* original = engine::Resources::TryLoadPrefab(key);
     if (!original) {
         engine::Log::Error("场景底座：" + foundation + " 不存在");
         return nullptr;

@@ -24,7 +24,7 @@
 namespace Tamblewick {
 
 namespace {
-const char* kLevelPath = "Tamblewick/Prefabs/Level/";
+const char* kLevelPath = PrefabsManager::LevelPath;
 }  // namespace
 
 GameManager* GameManager::Instance() {
@@ -125,7 +125,7 @@ bool GameManager::InitLevelController(const LevelCfg& levelCfg) {
     if (CameraManager* cam = CameraManager::Instance()) cam->ClearTarget();
     if (UIManager* ui = UIManager::Instance()) ui->SetLevelNum(levelCfg.Order + 1);
     // 3, 4.
-    engine::GameObject* pfb = engine::Resources::Cache().LoadPrefab(kLevelPath + levelCfg.Name, true);
+    engine::GameObject* pfb = engine::Resources::TryLoadPrefab(kLevelPath + levelCfg.Name);
     if (!pfb) {
         engine::Log::Error(std::string("关卡预制体加载失败：") + kLevelPath + levelCfg.Name);
         return false;

@@ -18,9 +18,8 @@ const GameStartupOptions& GameStartup::options() { return engine::Engine::Get().
 
 bool GameStartup::Start(const GameStartupOptions& options) {
     engine::Engine::Get().System<Options>().options = options;
-    engine::ResourceCache& cache = engine::Resources::Cache();
-    if (!cache.Exists("Scenes/Loading")) {
-        engine::Log::Error(cache.assetDir() + "/Scenes/Loading.json: the start-up scene is missing");
+    if (!engine::Resources::Exists("Scenes/Loading")) {
+        engine::Log::Error(engine::Resources::PathOf("Scenes/Loading") + ": the start-up scene is missing");
         return true;  // keep running an empty world so the loop itself can be checked
     }
     return engine::SceneManager::Get().LoadScene("Loading");

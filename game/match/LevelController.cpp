@@ -207,12 +207,11 @@ bool LevelController::ApplyTheme() {
             auto load = [](const std::string& folder, const std::string& name) -> std::shared_ptr<engine::Material> {
                 if (name.empty()) return nullptr;
                 // Quiet: a name that does not load falls back to a random material of its family.
-                return std::static_pointer_cast<engine::Material>(
-                    engine::Resources::Cache().LoadTyped(typeid(engine::Material), folder + name, true));
+                return engine::Resources::TryLoad<engine::Material>(folder + name);
             };
-            wall = load("Tamblewick/Materials/build/wall/", parts[0]);
-            floor = load("Tamblewick/Materials/build/floor/", parts[1]);
-            door = load("Tamblewick/Materials/build/door/", parts[2]);
+            wall = load(PrefabsManager::wallMaterialsPath, parts[0]);
+            floor = load(PrefabsManager::floorMaterialsPath, parts[1]);
+            door = load(PrefabsManager::doorMaterialsPath, parts[2]);
         }
         if (!wall) wall = pm->GetRandomMaterial(MaterialType::Wall);
         if (!floor) floor = pm->GetRandomMaterial(MaterialType::Floor);
