@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
     Tamblewick::CommandLine cl;
     cl.config.assetDir = TAMBLEWICK_ASSET_DIR;
+    cl.config.appName = "Tamblewick";
+    cl.config.dataFolderName = "tamblewick";
+    if (const char* font = std::getenv("TAMBLEWICK_FONT"); font && *font) cl.config.fontPath = font;
     if (auto exit = Tamblewick::ParseCommandLine(argc, argv, cl)) {
         std::fputs(exit->message.c_str(), exit->status == 0 ? stdout : stderr);
         if (exit->status != 0) std::fputc('\n', stderr);

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/TemplateBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

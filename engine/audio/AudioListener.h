@@ -1,5 +1,7 @@
 #pragma once
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
+#include "engine/core/SystemField.h"
 
 namespace engine {
 
@@ -8,7 +10,7 @@ namespace engine {
 class AudioListener : public Component {
 public:
     // Master volume of every source [Limit: 0..1].
-    static inline float volume = 1.0f;
+    static inline SystemField<&AudioSystem::masterVolume> volume;
 
     static AudioListener* main();
     void OnEnable() override;

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Transform.h"
@@ -50,7 +50,7 @@ void AudioSource::SetClip(const std::string& key) { clip = key.empty() ? nullptr
 
 float AudioSource::EffectiveVolume() const {
     float v = mute ? 0.0f : std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
-    v *= std::clamp(AudioListener::volume, 0.0f, 1.0f);
+    v *= std::clamp(AudioListener::volume.get(), 0.0f, 1.0f);
     float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
     const AudioListener* l = AudioListener::main();
     if (blend <= 0 || !l) return v;

@@ -25,6 +25,9 @@ public:
 
     static AudioSystem& Get();
 
+    // Master volume of every source [Limit: 0..1] (AudioListener::volume).
+    float masterVolume = 1.0f;
+
     bool deviceOpen() const { return open_; }
     // Name of the SDL audio driver in use ("" when none is open).
     const std::string& driverName() const { return driver_; }

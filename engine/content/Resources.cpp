@@ -8,6 +8,7 @@
 
 #include "engine/content/JsonText.h"
 #include "engine/content/TemplateBuilder.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -21,6 +22,14 @@ std::map<std::type_index, ResourceLoader>& Loaders() {
     return loaders;
 }
 
+// Resource fields of templates load through the running engine's cache.
+[[maybe_unused]] const bool kFieldLoaderInstalled = [] {
+    ComponentRegistry::Instance().SetLoaders(
+        [](std::type_index type, const std::string& key) { return Resources::Cache().LoadTyped(type, key, false); },
+        [](const std::string& key) { return Resources::LoadPrefab(key); });
+    return true;
+}();
+
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -32,6 +41,7 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
+ResourceCache::ResourceCache() : ResourceCache(Engine::Get().config().assetDir) {}
 ResourceCache::ResourceCache(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 ResourceCache::~ResourceCache() = default;
 
@@ -139,9 +149,17 @@ std::vector<std::string> ResourceCache::ListKeys(std::type_index type, const std
     return keys;
 }
 
-ResourceCache& Resources::Cache() { return Engine::Get().resources(); }
+ResourceCache& Resources::Cache() { return Engine::Get().System<ResourceCache>(); }
 std::optional<std::string> Resources::LoadText(const std::string& key) { return Cache().LoadText(key); }
 bool Resources::LoadJson(const std::string& key, nlohmann::json& out) { return Cache().LoadJson(key, out); }
 GameObject* Resources::LoadPrefab(const std::string& key) { return Cache().LoadPrefab(key); }
+GameObject* Resources::TryLoadPrefab(const std::string& key) { return Cache().LoadPrefab(key, true); }
+bool Resources::Exists(const std::string& key, const std::string& extension) { return Cache().Exists(key, extension); }
+std::string Resources::PathOf(const std::string& key, const std::string& extension) {
+    return Cache().assetDir() + "/" + key + extension;
+}
+std::vector<std::string> Resources::ListKeys(const std::string& folderKey, const std::string& extension) {
+    return Cache().ListKeys(folderKey, extension);
+}
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/EngineSystem.h"
+
 namespace engine {
 
 class GameObject;
@@ -22,11 +24,14 @@ struct ResourceLoader {
 };
 
 // Content under the asset folder, found by key: "Tamblewick/Config/level" is assets/Tamblewick/Config/level.json.
-// Everything is cached per engine for its lifetime.
-class ResourceCache {
+// Everything is cached per engine for its lifetime: the cache is a system of the running engine, reading the
+// configuration's asset folder, and goes last among the systems.
+class ResourceCache : public EngineSystem {
 public:
+    ResourceCache();
     explicit ResourceCache(std::string assetDir);
-    ~ResourceCache();
+    ~ResourceCache() override;
+    int order() const override { return -200000; }
 
     const std::string& assetDir() const { return assetDir_; }
     // Text of key + ".txt", ".json" or the key itself as a file name; none with an error line when missing.
@@ -51,16 +56,27 @@ private:
     std::vector<std::string> loadingPrefabs_;  // guards against templates that include themselves
 };
 
-// Facade over the current engine's cache.
+// Facade over the current engine's cache. Load* report a missing file in an error line; TryLoad* are for
+// content that may be absent and return none without one (a file that is there but broken is still reported).
 class Resources {
 public:
     static std::optional<std::string> LoadText(const std::string& key);
     static bool LoadJson(const std::string& key, nlohmann::json& out);
     static GameObject* LoadPrefab(const std::string& key);
+    static GameObject* TryLoadPrefab(const std::string& key);
     template <class T>
     static std::shared_ptr<T> Load(const std::string& key) {
         return std::static_pointer_cast<T>(Cache().LoadTyped(typeid(T), key, false));
     }
+    template <class T>
+    static std::shared_ptr<T> TryLoad(const std::string& key) {
+        return std::static_pointer_cast<T>(Cache().LoadTyped(typeid(T), key, true));
+    }
+    static bool Exists(const std::string& key, const std::string& extension = ".json");
+    // The file a key names, for error lines: the asset folder, "/", the key and the extension.
+    static std::string PathOf(const std::string& key, const std::string& extension = ".json");
+    // Keys (folderKey + base name) of the files in the folder with that extension, sorted.
+    static std::vector<std::string> ListKeys(const std::string& folderKey, const std::string& extension);
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folderKey) {
         std::vector<std::shared_ptr<T>> out;

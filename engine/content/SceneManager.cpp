@@ -42,7 +42,7 @@ struct SceneManager::Loading {
 SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Get() { return Engine::Get().scenes(); }
+SceneManager& SceneManager::Get() { return Engine::Get().System<SceneManager>(); }
 
 void SceneManager::AddSettingsHandler(std::function<void(const nlohmann::json&)> handler) {
     Handlers().push_back(std::move(handler));
@@ -50,7 +50,7 @@ void SceneManager::AddSettingsHandler(std::function<void(const nlohmann::json&)>
 
 bool SceneManager::Activate(const std::string& name, const nlohmann::json& scene) {
     Engine& engine = Engine::Get();
-    std::string file = engine.resources().assetDir() + "/Scenes/" + name + ".json";
+    std::string file = Resources::Cache().assetDir() + "/Scenes/" + name + ".json";
     if (!scene.is_object() || !scene.contains("objects")) {
         Log::Error(file + ": a scene needs an \"objects\" list");
         return false;
@@ -70,7 +70,7 @@ bool SceneManager::Activate(const std::string& name, const nlohmann::json& scene
 
 bool SceneManager::LoadScene(const std::string& name) {
     nlohmann::json scene;
-    if (!Engine::Get().resources().LoadJson("Scenes/" + name, scene)) return false;
+    if (!Resources::Cache().LoadJson("Scenes/" + name, scene)) return false;
     return Activate(name, scene);
 }
 
@@ -84,7 +84,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::Update() {
     if (!loading_) return;
     Loading& l = *loading_;
-    ResourceCache& cache = Engine::Get().resources();
+    ResourceCache& cache = Resources::Cache();
     if (l.stage == 0) {
         if (!cache.LoadJson("Scenes/" + l.name, l.scene)) {
             l.op->failed = true;

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/EngineSystem.h"
+
 namespace engine {
 
 class GameObject;
@@ -20,10 +22,13 @@ struct AsyncOperation {
 };
 
 // Scenes are data files "Scenes/<name>.json": {"settings": {...}, "objects": [object trees]}.
-class SceneManager {
+// A system of the running engine: a background load advances first thing in every frame.
+class SceneManager : public EngineSystem {
 public:
     SceneManager();
-    ~SceneManager();
+    ~SceneManager() override;
+    int order() const override { return -100000; }
+    void BeginFrame() override { Update(); }
 
     // Replaces the current scene at once (objects kept with DontDestroyOnLoad stay). False on a bad file.
     bool LoadScene(const std::string& name);
@@ -33,7 +38,7 @@ public:
     // Called with the scene's "settings" object when a scene becomes active (fog, light, ...).
     static void AddSettingsHandler(std::function<void(const nlohmann::json&)> handler);
 
-    // Advances a background load by one slice; the engine calls it once per frame.
+    // Advances a background load by one slice; once per frame, before any other system's frame start.
     void Update();
 
     // Static facade over the current engine.

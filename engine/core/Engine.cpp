@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/Resources.h"
-#include "engine/content/SceneManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/TakeDue.h"
 #include "engine/core/Transform.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/KeyValueStore.h"
 
 namespace engine {
 
@@ -24,8 +20,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     assert(!g_current && "only one Engine may exist at a time");
     g_current = this;
     Random::InitState(config_.seed);
-    resources_ = std::make_unique<ResourceCache>(config_.assetDir);
-    scenes_ = std::make_unique<SceneManager>();
 }
 
 Engine::~Engine() {
@@ -35,14 +29,11 @@ Engine::~Engine() {
         if (GameObject* o = objects_[i].get(); o && !o->isPrototype() && !o->transform()->parent() && !o->destroying_)
             DestroyNow(o);
     scheduler_.Clear();
-    scenes_.reset();
     for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) it->reset();
     systems_.clear();
     for (size_t i = 0; i < objects_.size(); ++i)
         if (GameObject* o = objects_[i].get(); o && !o->transform()->parent() && !o->destroying_) DestroyNow(o);
     objects_.clear();
-    resources_.reset();
-    store_.reset();
     g_current = nullptr;
 }
 
@@ -50,20 +41,6 @@ Engine* Engine::Current() { return g_current; }
 Engine& Engine::Get() {
     assert(g_current && "no Engine running: create an engine::Engine first");
     return *g_current;
-}
-
-ResourceCache& Engine::resources() { return *resources_; }
-SceneManager& Engine::scenes() { return *scenes_; }
-
-KeyValueStore* Engine::store() {
-    if (!storeTried_) {
-        storeTried_ = true;
-        std::string folder = config_.dataDir.empty() ? DefaultDataFolder() : config_.dataDir;
-        std::string error;
-        store_ = KeyValueStore::Open(folder, &error);
-        if (!store_) Log::Error(error);
-    }
-    return store_.get();
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
@@ -451,7 +428,6 @@ void Engine::Tick(float frameSeconds) {
     deltaTime_ = unscaled * timeScale_;
     time_ += deltaTime_;
 
-    scenes_->Update();
     EachSystem([](EngineSystem& s) { s.BeginFrame(); });
 
     fixedAccumulator_ += deltaTime_;

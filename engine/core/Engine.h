@@ -15,9 +15,6 @@
 namespace engine {
 
 class Component;
-class KeyValueStore;
-class ResourceCache;
-class SceneManager;
 
 struct EngineConfig {
     std::string assetDir = "assets";
@@ -26,6 +23,10 @@ struct EngineConfig {
     unsigned long long seed = 12345;
     float fixedDeltaTime = 0.02f;
     float maxFrameTime = 1.0f / 3.0f;
+    // What the application calls itself: the engine names no application of its own.
+    std::string appName = "Engine";        // window title
+    std::string dataFolderName = "engine";  // folder under the user's data folder (DefaultDataFolder)
+    std::string fontPath;                   // default text face; empty: the system's WQY Micro Hei
 };
 
 // One running engine: owns every scene object, the frame loop, time, the scheduler and the systems.
@@ -67,11 +68,6 @@ public:
     void InstallSystem(std::unique_ptr<T> system) {
         AddSystem(typeid(T), std::move(system));
     }
-
-    ResourceCache& resources();
-    SceneManager& scenes();
-    // The key-value store in the data folder, opened on first use; null (with an error line) when it cannot be.
-    KeyValueStore* store();
 
     // Object creation and destruction.
     GameObject* CreateObject(const std::string& name, std::unique_ptr<Transform> transform = nullptr,
@@ -178,11 +174,6 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
     std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // created during a hook loop
     int systemsIterating_ = 0;
-
-    std::unique_ptr<ResourceCache> resources_;
-    std::unique_ptr<SceneManager> scenes_;
-    std::unique_ptr<KeyValueStore> store_;
-    bool storeTried_ = false;
 
     double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;

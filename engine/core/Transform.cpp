@@ -149,7 +149,7 @@ Transform* Transform::Find(const std::string& path) const {
 
 }  // namespace engine
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 

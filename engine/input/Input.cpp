@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -50,7 +50,7 @@ int Input::touchCount() {
     if (!s) return 0;
     int n = 0;
     for (const auto& t : s->touches())
-        if (t.fingerId >= 0 || mouseAsTouch) ++n;
+        if (t.fingerId >= 0 || s->mouseAsTouch) ++n;
     return n;
 }
 
@@ -58,7 +58,7 @@ Touch Input::GetTouch(int index) {
     InputSystem* s = Sys();
     if (!s) return {};
     for (const auto& t : s->touches()) {
-        if (t.fingerId < 0 && !mouseAsTouch) continue;
+        if (t.fingerId < 0 && !s->mouseAsTouch) continue;
         if (index-- == 0) return t;
     }
     return {};

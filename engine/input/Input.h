@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/SystemField.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vector2.h"
@@ -34,7 +36,7 @@ public:
     // Fingers on the screen; with mouseAsTouch, the held left mouse button is one more (finger id -1).
     static int touchCount();
     static Touch GetTouch(int index);
-    static inline bool mouseAsTouch = true;
+    static inline SystemField<&InputSystem::mouseAsTouch> mouseAsTouch;
 
     // ---- test and platform feed (the platform translates its events into these)
     static void SimulateKey(Key key, bool down);

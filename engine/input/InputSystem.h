@@ -22,6 +22,9 @@ public:
     static constexpr float kGravity = 3.0f;
     static constexpr float kDeadZone = 0.15f;
 
+    // The held left mouse button counts as one more touch (finger id -1).
+    bool mouseAsTouch = true;
+
     // ---- feed
     void OnKey(Key key, bool down);
     void OnPointer(int id, Vector2 position, bool down);

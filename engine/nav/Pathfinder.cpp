@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/nav/PathService.h"

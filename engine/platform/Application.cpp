@@ -9,7 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/DemoScene.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
 
@@ -89,7 +90,7 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     int ww = 0, wh = 0;
     WindowSize(options, ww, wh);
-    SDL_Window* window = SDL_CreateWindow("Tamblewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+    SDL_Window* window = SDL_CreateWindow(config.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -86,7 +87,7 @@ void DemoScene::Build() {
     trt->anchorMax = {1, 1};
     trt->sizeDelta = {0, 0};
     auto* text = title->AddComponent<Text>();
-    text->text = "捉迷藏 Tamblewick";
+    text->text = Engine::Get().config().appName;
     text->fontSize = 96;
     text->alignment = TextAnchor::MiddleCenter;
     text->color = Color::white();

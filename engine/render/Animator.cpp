@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Renderer.h"

@@ -3,8 +3,8 @@
 // Desktop: OpenGL 3.3 core through libepoxy (works under GLX and EGL). Android: GLES 3.0 directly.
 #if defined(__ANDROID__)
 #include <GLES3/gl3.h>
-#define TAMBLEWICK_GLES 1
+#define ENGINE_GLES 1
 #else
 #include <epoxy/gl.h>
-#define TAMBLEWICK_GLES 0
+#define ENGINE_GLES 0
 #endif

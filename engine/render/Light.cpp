@@ -1,6 +1,6 @@
 #include "engine/render/Light.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 

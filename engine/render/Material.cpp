@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"

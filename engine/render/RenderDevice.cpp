@@ -16,7 +16,7 @@ namespace {
 
 RenderDevice* g_device = nullptr;
 
-#if TAMBLEWICK_GLES
+#if ENGINE_GLES
 const char* kVersion = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else
 const char* kVersion = "#version 330 core\n";
@@ -519,7 +519,7 @@ bool RenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& 
     if (width <= 0 || height <= 0) return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
     glFinish();
-#if !TAMBLEWICK_GLES
+#if !ENGINE_GLES
     glReadBuffer(GL_BACK);
 #endif
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

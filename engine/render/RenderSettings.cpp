@@ -2,21 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-void RenderSettings::ResetToDefaults() {
-    fog = false;
-    fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
-    fogStartDistance = 0.0f;
-    fogEndDistance = 300.0f;
-    ambientLight = {0.21f, 0.23f, 0.26f, 1.0f};
-    hasBackground = false;
-    backgroundColor = {0.19f, 0.30f, 0.47f, 1.0f};
-}
+void RenderSettings::ResetToDefaults() { Engine::Get().System<State>() = State(); }
 
 namespace {
 void ApplySceneSettings(const nlohmann::json& s) {
@@ -29,7 +22,7 @@ void ApplySceneSettings(const nlohmann::json& s) {
         if (s["fog"].is_boolean()) RenderSettings::fog = s["fog"].get<bool>();
         else bad("fog", "true or false");
     }
-    if (s.contains("fogColor") && !ReadColor(s["fogColor"], RenderSettings::fogColor)) bad("fogColor", "a colour");
+    if (s.contains("fogColor") && !ReadColor(s["fogColor"], RenderSettings::fogColor.get())) bad("fogColor", "a colour");
     if (s.contains("fogStart")) {
         if (s["fogStart"].is_number()) RenderSettings::fogStartDistance = s["fogStart"].get<float>();
         else bad("fogStart", "a number");
@@ -38,9 +31,9 @@ void ApplySceneSettings(const nlohmann::json& s) {
         if (s["fogEnd"].is_number()) RenderSettings::fogEndDistance = s["fogEnd"].get<float>();
         else bad("fogEnd", "a number");
     }
-    if (s.contains("ambient") && !ReadColor(s["ambient"], RenderSettings::ambientLight)) bad("ambient", "a colour");
+    if (s.contains("ambient") && !ReadColor(s["ambient"], RenderSettings::ambientLight.get())) bad("ambient", "a colour");
     if (s.contains("background")) {
-        if (ReadColor(s["background"], RenderSettings::backgroundColor)) RenderSettings::hasBackground = true;
+        if (ReadColor(s["background"], RenderSettings::backgroundColor.get())) RenderSettings::hasBackground = true;
         else bad("background", "a colour");
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/render/StaticBatchRoot.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -21,14 +23,18 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
-std::string DefaultDataFolder() {
+std::string DefaultDataFolder(const std::string& appFolder) {
   if (const char* xdg = AbsoluteEnv("XDG_DATA_HOME")) {
-    return (std::filesystem::path(xdg) / "tamblewick").string();
+    return (std::filesystem::path(xdg) / appFolder).string();
   }
   if (const char* home = AbsoluteEnv("HOME")) {
-    return (std::filesystem::path(home) / ".local" / "share" / "tamblewick").string();
+    return (std::filesystem::path(home) / ".local" / "share" / appFolder).string();
   }
-  return "./tamblewick-data";
+  return "./" + appFolder + "-data";
+}
+
+std::string DataFolderOf(const EngineConfig& config) {
+  return config.dataDir.empty() ? DefaultDataFolder(config.dataFolderName) : config.dataDir;
 }
 
 bool EnsureFolder(const std::string& folder, std::string* error) {

@@ -1,13 +1,31 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace engine {
 
 namespace {
-KeyValueStore* Store() { return Engine::Get().store(); }
+// The key-value store in the data folder, opened on first use and kept by the running engine (last of its
+// systems to go); null, with one error line, when it cannot be opened.
+struct StoreSlot : EngineSystem {
+    int order() const override { return -300000; }
+    bool tried = false;
+    std::unique_ptr<KeyValueStore> store;
+};
+KeyValueStore* Store() {
+    StoreSlot& slot = Engine::Get().System<StoreSlot>();
+    if (!slot.tried) {
+        slot.tried = true;
+        std::string error;
+        slot.store = KeyValueStore::Open(DataFolderOf(Engine::Get().config()), &error);
+        if (!slot.store) Log::Error(error);
+    }
+    return slot.store.get();
+}
 bool Report(KeyValueStore* s, bool ok) {
     if (!ok) Log::Error(s ? s->LastError() : std::string("no key-value store is open"));
     return ok;

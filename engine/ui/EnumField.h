@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 

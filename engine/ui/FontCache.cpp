@@ -7,25 +7,22 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
 namespace {
-std::string& PathStore() {
-    static std::string p = [] {
-        const char* env = std::getenv("TAMBLEWICK_FONT");
-        return std::string(env && *env ? env : "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    }();
-    return p;
-}
+constexpr const char* kSystemFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 }  // namespace
 
-FontCache& FontCache::Get() {
-    static FontCache cache;
-    return cache;
+FontCache::FontCache() {
+    const Engine* e = Engine::Current();
+    path_ = e && !e->config().fontPath.empty() ? e->config().fontPath : kSystemFace;
 }
+
+FontCache& FontCache::Get() { return Engine::Get().System<FontCache>(); }
 
 FontCache::~FontCache() {
     for (auto& [k, f] : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(f));
@@ -38,10 +35,10 @@ void FontCache::SetFontPath(const std::string& path) {
     c.fonts_.clear();
     c.cache_.clear();
     c.tried_ = false;
-    PathStore() = path;
+    c.path_ = path;
 }
 
-const std::string& FontCache::fontPath() { return PathStore(); }
+const std::string& FontCache::fontPath() { return Get().path_; }
 
 bool FontCache::available() {
     if (tried_) return ok_;
@@ -50,9 +47,9 @@ bool FontCache::available() {
         Log::Error(std::string("text: SDL_ttf cannot start: ") + TTF_GetError());
         return false;
     }
-    TTF_Font* probe = TTF_OpenFont(PathStore().c_str(), 16);
+    TTF_Font* probe = TTF_OpenFont(path_.c_str(), 16);
     if (!probe) {
-        Log::Error(PathStore() + ": cannot open the font (" + TTF_GetError() + "); texts are not drawn");
+        Log::Error(path_ + ": cannot open the font (" + TTF_GetError() + "); texts are not drawn");
         return false;
     }
     fonts_[{16, 0}] = probe;
@@ -66,7 +63,7 @@ void* FontCache::Font(int pixelSize, int style) {
     auto key = std::make_pair(pixelSize, style);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(PathStore().c_str(), pixelSize);
+    TTF_Font* f = TTF_OpenFont(path_.c_str(), pixelSize);
     if (!f) return nullptr;
     TTF_SetFontStyle(f, (style & Bold ? TTF_STYLE_BOLD : 0) | (style & Italic ? TTF_STYLE_ITALIC : 0));
     fonts_[key] = f;

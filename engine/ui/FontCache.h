@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -12,15 +13,17 @@ class Texture;
 // Text pictures from one TrueType face (default: WenQuanYi Micro Hei, Chinese and Latin in one face).
 // Strings are rendered white and tinted when drawn, so a colour change never re-renders; a picture is
 // shared by every text with the same string, pixel size, style and wrap width while anyone holds it.
-class FontCache {
+// One per running engine.
+class FontCache : public EngineSystem {
 public:
     enum Style { Normal = 0, Bold = 1, Italic = 2 };
     enum class Align { Left, Center, Right };
 
+    FontCache();
     static FontCache& Get();
-    ~FontCache();
+    ~FontCache() override;
 
-    // Default face: the system's WQY Micro Hei; TAMBLEWICK_FONT in the environment or this call override it.
+    // Default face: EngineConfig::fontPath, else the system's WQY Micro Hei; this call overrides it.
     static void SetFontPath(const std::string& path);
     static const std::string& fontPath();
     // False (with one error line) when the face cannot be opened.
@@ -35,8 +38,8 @@ public:
     long long renderCount() const { return renders_; }
 
 private:
-    FontCache() = default;
     void* Font(int pixelSize, int style);
+    std::string path_;
     bool tried_ = false, ok_ = false;
     std::map<std::pair<int, int>, void*> fonts_;
     std::map<std::string, std::weak_ptr<Texture>> cache_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/EnumField.h"
 #include "engine/content/Resources.h"
 #include "engine/math/Mathf.h"

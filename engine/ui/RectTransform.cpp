@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

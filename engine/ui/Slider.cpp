@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/EnumField.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"

@@ -1,6 +1,6 @@
 #include "game/characters/PetController.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace Tamblewick {

@@ -1,6 +1,6 @@
 #include "game/characters/PlayerContrller.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 
 namespace Tamblewick {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"

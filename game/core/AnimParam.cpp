@@ -4,9 +4,6 @@
 
 namespace Tamblewick {
 
-int AnimParam::State = 0;
-int AnimParam::SwimState = 0;
-
 void AnimParam::Init() {
     State = engine::Animator::StringToHash("State");
     SwimState = engine::Animator::StringToHash("SwimState");

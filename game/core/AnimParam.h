@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EngineSystem.h"
+#include "engine/core/SystemField.h"
 
 namespace Tamblewick {
 
@@ -6,10 +8,14 @@ namespace Tamblewick {
 // names; every later access uses the stored numbers, never the names.
 class AnimParam {
 public:
+    struct Ids : engine::EngineSystem {
+        int State = 0;
+        int SwimState = 0;
+    };
     // Parameter "State": the character's AnimState number.
-    static int State;
+    static inline engine::SystemField<&Ids::State> State;
     // Parameter "SwimState": 1 while swimming, else 0.
-    static int SwimState;
+    static inline engine::SystemField<&Ids::SwimState> SwimState;
 
     static void Init();
 };

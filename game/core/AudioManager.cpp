@@ -2,8 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneSingleton.h"
 
 namespace Tamblewick {
 
@@ -18,29 +19,17 @@ ENGINE_COMPONENT(AudioManager) {
         .Field("downAudio", &AudioManager::downAudio);
 }
 
-bool AudioManager::AllowPlay = false;
-engine::Ref<AudioManager> AudioManager::instance_;
-
 AudioManager* AudioManager::Instance() {
-    if (AudioManager* m = instance_.get()) return m;
-    if (AudioManager* found = engine::Engine::Get().FindObjectOfType<AudioManager>()) {
-        instance_ = found;
-        return found;
-    }
-    engine::GameObject* go = engine::GameObject::Create("AudioManager");
-    go->transform()->SetPosition({9999, 9999, 9999});
-    AudioManager* created = go->AddComponent<AudioManager>();
-    instance_ = created;
-    return created;
+    return engine::SceneSingleton<AudioManager>::Instance([] {
+        engine::GameObject* go = engine::GameObject::Create("AudioManager");
+        go->transform()->SetPosition({9999, 9999, 9999});
+        return go->AddComponent<AudioManager>();
+    });
 }
 
-void AudioManager::Awake() {
-    if (!instance_) instance_ = this;
-}
+void AudioManager::Awake() { engine::SceneSingleton<AudioManager>::Register(this); }
 
-void AudioManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
-}
+void AudioManager::OnDestroy() { engine::SceneSingleton<AudioManager>::Unregister(this); }
 
 void AudioManager::PlayItemAudio(ItemType itemType, const engine::Vector3& position) {
     if (!AllowPlay) return;

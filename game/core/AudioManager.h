@@ -2,7 +2,9 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SystemField.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/core/GameEnums.h"
@@ -28,9 +30,12 @@ public:
     engine::Ref<engine::AudioSource> btnAudio;     // button click
     engine::Ref<engine::AudioSource> downAudio;    // count-down tick
 
+    struct SoundSwitch : engine::EngineSystem {
+        bool AllowPlay = false;
+    };
     // The sound switch every sound of the game consults before it starts. False until the profile is
     // loaded, then true exactly while |Volume| > 0.01. Switching off stops nothing already playing.
-    static bool AllowPlay;
+    static inline engine::SystemField<&SoundSwitch::AllowPlay> AllowPlay;
 
     // The registered manager, else one found in the scene, else a new object "AudioManager" placed at
     // (9999, 9999, 9999), far from every level.
@@ -49,9 +54,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static engine::Ref<AudioManager> instance_;
 };
 
 }  // namespace Tamblewick

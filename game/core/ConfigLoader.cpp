@@ -13,7 +13,7 @@ namespace Tamblewick {
 
 namespace {
 
-std::string FileOf(const std::string& key) { return engine::Resources::Cache().assetDir() + "/" + key + ".json"; }
+std::string FileOf(const std::string& key) { return engine::Resources::PathOf(key); }
 
 // Parses table `name` record by record; false (one error line) on the first problem.
 template <class T, class ReadFn>

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/MarkTools.h"
 #include "game/core/PrefabsManager.h"
-#include "game/flow/UIManager.h"
-#include "game/match/LevelDataResultEntity.h"
+#include "game/core/ProfileDisplay.h"
+#include "game/core/LevelDataResultEntity.h"
 
 namespace Tamblewick {
 
@@ -49,7 +50,6 @@ ENGINE_COMPONENT(DataManager) {
         .Field("PetCfgData", &DataManager::PetCfgData);
 }
 
-engine::Ref<DataManager> DataManager::instance_;
 
 namespace {
 bool SoundOn(float volume) { return std::fabs(volume) > 0.01f; }
@@ -60,20 +60,13 @@ bool Contains(const std::vector<int>& list, int value) {
 }  // namespace
 
 DataManager* DataManager::Instance() {
-    if (DataManager* m = instance_.get()) return m;
-    DataManager* found = engine::Engine::Get().FindObjectOfType<DataManager>();
-    if (!found) found = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
-    instance_ = found;
-    return found;
+    using Singleton = engine::SceneSingleton<DataManager>;
+    return Singleton::Instance([] { return Singleton::AddToNewObject("DataManager"); });
 }
 
-void DataManager::Awake() {
-    if (!instance_) instance_ = this;
-}
+void DataManager::Awake() { engine::SceneSingleton<DataManager>::Register(this); }
 
-void DataManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
-}
+void DataManager::OnDestroy() { engine::SceneSingleton<DataManager>::Unregister(this); }
 
 // ---- loading and saving -------------------------------------------------------------------------------
 
@@ -130,8 +123,10 @@ void DataManager::InitPlayerData() {
     AudioManager::AllowPlay = SoundOn(PlayerData.Volume);
 }
 
+ProfileDisplay* DataManager::Display() { return engine::SceneSingleton<ProfileDisplay>::Find(); }
+
 void DataManager::ShowPlayerInfo() {
-    if (UIManager* ui = UIManager::Instance()) {
+    if (ProfileDisplay* ui = Display()) {
         ui->UpdatePlayerInfo();
         ui->UpdateJoystickSize();
     }
@@ -167,14 +162,14 @@ int DataManager::GetGoldNum() const {
 void DataManager::UpdateGoldNum(int num) {
     PlayerData.Gold = std::max(0, PlayerData.Gold + num);
     SaveData();
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateGoldNum();
+    if (ProfileDisplay* ui = Display()) ui->UpdateGoldNum();
 }
 
 int DataManager::GetKeyNum() const { return PlayerData.Key + (_levelData ? _levelData->Key : 0); }
 
 void DataManager::UpdateKey(int keyNum) {
     PlayerData.Key += keyNum;
-    if (UIManager* ui = UIManager::Instance()) ui->UpdateKeyNum(false);
+    if (ProfileDisplay* ui = Display()) ui->UpdateKeyNum(false);
     SaveData();
 }
 

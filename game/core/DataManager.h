@@ -15,6 +15,7 @@ namespace Tamblewick {
 
 struct LevelDataResultEntity;
 struct PetCfg;
+class ProfileDisplay;
 
 // Owns the one live profile and is the only place that changes it: every change is written back at once
 // as one JSON document under "PlayerData". Also holds the designers' tunables, the name list, the prize
@@ -64,7 +65,7 @@ public:
     static constexpr const char* BackupKey = "PlayerData.backup";
     static constexpr const char* UnreadableKeyPrefix = "PlayerData.unreadable.";
 
-    // The registered manager, else one found in the scene, else a new one on a new object.
+    // The registered manager, else one found in the scene, else a new one on a new object (SceneSingleton).
     static DataManager* Instance();
 
     // Loads (or creates) the profile, mends it, gives the first free skin not owned, shows gold, keys and
@@ -138,13 +139,13 @@ private:
     // Reads one stored document; an unreadable one is kept under a new unreadable key with an error line.
     bool ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out);
     void ShowPlayerInfo();
+    // The screen showing the profile, if the scene has one.
+    static ProfileDisplay* Display();
 
     std::vector<NameCfg> _nameCfgs;
     std::shared_ptr<LevelDataResultEntity> _levelData;
     // The document last written under (or read from) the main key; becomes the backup at the next save.
     std::string _storedText;
-
-    static engine::Ref<DataManager> instance_;
 };
 
 }  // namespace Tamblewick

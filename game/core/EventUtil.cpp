@@ -1,11 +1,18 @@
 #include "game/core/EventUtil.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+
 namespace Tamblewick {
 
-EventSender<GameEventType, EventArg>& EventUtil::Sender() {
-    static EventSender<GameEventType, EventArg> sender;
-    return sender;
-}
+namespace {
+// The bus belongs to the running engine: a new engine starts with no subscriptions.
+struct Bus : engine::EngineSystem {
+    EventSender<GameEventType, EventArg> sender;
+};
+}  // namespace
+
+EventSender<GameEventType, EventArg>& EventUtil::Sender() { return engine::Engine::Get().System<Bus>().sender; }
 
 void EventUtil::AddListener(GameEventType eventType, const EventHandler& handler) { Sender().AddListener(eventType, handler); }
 void EventUtil::RemoveListener(GameEventType eventType, const EventHandler& handler) {

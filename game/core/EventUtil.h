@@ -8,7 +8,8 @@ namespace Tamblewick {
 // Handler of the game event bus: EventHandler::Bind(this, &Cls::OnPrepare).
 using EventHandler = Handler<EventArg>;
 
-// The game's event bus: one process-wide EventSender keyed by GameEventType, created at first use.
+// The game's event bus: one EventSender keyed by GameEventType, created at first use and kept by the running
+// engine.
 // Subscribers register when enabled and remove the same registrations when disabled or destroyed.
 class EventUtil {
 public:

@@ -7,8 +7,6 @@
 
 namespace Tamblewick {
 
-std::map<std::string, std::deque<engine::Ref<engine::GameObject>>> GameObjectPool::pool;
-
 std::string GameObjectPool::GetEffectNameByType(EffectType effectType) {
     return effectType == EffectType::FootPrint ? "FootPrint" : "";
 }
@@ -16,8 +14,9 @@ std::string GameObjectPool::GetEffectNameByType(EffectType effectType) {
 engine::GameObject* GameObjectPool::Get(EffectType effectType) {
     const std::string name = GetEffectNameByType(effectType);
     if (name.empty()) return nullptr;
-    auto it = pool.find(name + "(Clone)");
-    if (it != pool.end()) {
+    Waiting& byName = pool.get();
+    auto it = byName.find(name + "(Clone)");
+    if (it != byName.end()) {
         auto& waiting = it->second;
         while (!waiting.empty()) {
             engine::GameObject* go = waiting.front().get();
@@ -33,7 +32,7 @@ engine::GameObject* GameObjectPool::Get(EffectType effectType) {
 
 engine::GameObject* GameObjectPool::Release(engine::GameObject* go) {
     if (!go) return nullptr;
-    pool[go->name].emplace_back(go);
+    pool.get()[go->name].emplace_back(go);
     go->transform()->SetParent(nullptr);
     go->SetActive(false);
     return go;

@@ -16,10 +16,9 @@ namespace Tamblewick {
 
 namespace {
 std::shared_ptr<engine::Sprite> FindPetSprite(const std::string& value) {
-    auto& cache = engine::Resources::Cache();
     if (value.find('/') != std::string::npos)
-        return cache.Exists(value, ".png") ? engine::Resources::Load<engine::Sprite>(value) : nullptr;
-    if (!cache.Exists(PetCfgData::PetAtlasKey, ".atlas.json")) return nullptr;
+        return engine::Resources::Exists(value, ".png") ? engine::Resources::Load<engine::Sprite>(value) : nullptr;
+    if (!engine::Resources::Exists(PetCfgData::PetAtlasKey, ".atlas.json")) return nullptr;
     auto atlas = engine::Resources::Load<engine::SpriteAtlas>(PetCfgData::PetAtlasKey);
     return atlas ? atlas->GetSprite(value) : nullptr;
 }
@@ -46,7 +45,6 @@ std::shared_ptr<PetCfgData> PetCfgData::FromJsonText(const std::string& text, co
         engine::Log::Error(file + ": must be an object with a list \"PetCfgs\"");
         return nullptr;
     }
-    auto& cache = engine::Resources::Cache();
     auto data = std::make_shared<PetCfgData>();
     const auto& records = j["PetCfgs"];
     for (size_t i = 0; i < records.size(); ++i) {
@@ -65,7 +63,7 @@ std::shared_ptr<PetCfgData> PetCfgData::FromJsonText(const std::string& text, co
         }
         // Checked before loading so a missing file gives this one line, naming the record.
         if (!pfbKey.empty()) {
-            if (!cache.Exists(pfbKey)) {
+            if (!engine::Resources::Exists(pfbKey)) {
                 engine::Log::Error(where + ": model template \"" + pfbKey + "\" not found");
                 return nullptr;
             }
@@ -73,7 +71,7 @@ std::shared_ptr<PetCfgData> PetCfgData::FromJsonText(const std::string& text, co
             if (!pet.PetPfb) return nullptr;
         }
         if (!materialKey.empty()) {
-            if (!cache.Exists(materialKey, ".mat.json")) {
+            if (!engine::Resources::Exists(materialKey, ".mat.json")) {
                 engine::Log::Error(where + ": material \"" + materialKey + "\" not found");
                 return nullptr;
             }

@@ -1,10 +1,11 @@
 #include "game/core/PrefabsManager.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -36,15 +37,14 @@ ENGINE_COMPONENT(PrefabsManager) {
         .Field("inStarPfb", &PrefabsManager::inStarPfb);
 }
 
-engine::Ref<PrefabsManager> PrefabsManager::instance_;
-
 PrefabsManager* PrefabsManager::Instance() {
-    if (PrefabsManager* m = instance_.get()) return m;
-    PrefabsManager* found = engine::Engine::Get().FindObjectOfType<PrefabsManager>();
-    if (!found) found = engine::GameObject::Create("PrefabsManager")->AddComponent<PrefabsManager>();
-    instance_ = found;
-    return found;
+    using Singleton = engine::SceneSingleton<PrefabsManager>;
+    return Singleton::Instance([] { return Singleton::AddToNewObject("PrefabsManager"); });
 }
+
+void PrefabsManager::Awake() { engine::SceneSingleton<PrefabsManager>::Register(this); }
+
+void PrefabsManager::OnDestroy() { engine::SceneSingleton<PrefabsManager>::Unregister(this); }
 
 void PrefabsManager::Init() {
     peopleMaterials = engine::Resources::LoadAll<engine::Material>(peopleMaterialsPath);
@@ -52,7 +52,7 @@ void PrefabsManager::Init() {
     wallMaterials = engine::Resources::LoadAll<engine::Material>(wallMaterialsPath);
     doorMaterials = engine::Resources::LoadAll<engine::Material>(doorMaterialsPath);
     peopleParts.clear();
-    for (const std::string& key : engine::Resources::Cache().ListKeys(PeoplePartPath, ".json"))
+    for (const std::string& key : engine::Resources::ListKeys(PeoplePartPath, ".json"))
         if (engine::GameObject* part = engine::Resources::LoadPrefab(key)) peopleParts[part->name] = part;
 }
 
@@ -138,8 +138,7 @@ engine::GameObject* PrefabsManager::GetEffect(EffectType effectType, const engin
 
 engine::GameObject* PrefabsManager::CreateLevelFoundation(const std::string& foundation) {
     const std::string key = std::string(LevelFoundationPath) + foundation;
-    engine::GameObject* original =
-        engine::Resources::Cache().Exists(key) ? engine::Resources::LoadPrefab(key) : nullptr;
+    engine::GameObject* original = engine::Resources::TryLoadPrefab(key);
     if (!original) {
         engine::Log::Error("场景底座：" + foundation + " 不存在");
         return nullptr;

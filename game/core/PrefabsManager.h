@@ -70,8 +70,10 @@ public:
     std::vector<PeopleSkinCfg> PeopleConfigEntities;  // file order
     std::map<int, PeopleSkinCfg> PeopleSkinCfgs;      // by Id
 
-    // Found in the scene, or created on a new object when there is none.
+    // The registered catalogue, else one found in the scene, else a new one on a new object (SceneSingleton).
     static PrefabsManager* Instance();
+    void Awake() override;
+    void OnDestroy() override;
 
     // Loads the four material families and every part model (names are unique).
     void Init();
@@ -108,7 +110,6 @@ public:
 
 private:
     engine::GameObject* EffectTemplate(EffectType effectType) const;
-    static engine::Ref<PrefabsManager> instance_;
 };
 
 }  // namespace Tamblewick

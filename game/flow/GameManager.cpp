@@ -1,11 +1,12 @@
 #include "game/flow/GameManager.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSettings.h"
 #include "game/characters/PetController.h"
@@ -23,24 +24,17 @@
 namespace Tamblewick {
 
 namespace {
-engine::Ref<GameManager> g_instance;
-const char* kLevelPath = "Tamblewick/Prefabs/Level/";
+const char* kLevelPath = PrefabsManager::LevelPath;
 }  // namespace
 
 GameManager* GameManager::Instance() {
-    if (GameManager* gm = g_instance.get()) return gm;
-    if (auto* found = engine::Engine::Get().FindObjectOfType<GameManager>()) {
-        g_instance = found;
-        return found;
-    }
-    engine::GameObject* go = engine::GameObject::Create("GameManager");
-    GameManager* gm = go->AddComponent<GameManager>();
-    return gm;
+    using Singleton = engine::SceneSingleton<GameManager>;
+    return Singleton::Instance([] { return Singleton::AddToNewObject("GameManager"); });
 }
 
 void GameManager::Awake() {
     // 1. The one live manager, kept across scene changes.
-    g_instance = this;
+    engine::SceneSingleton<GameManager>::Register(this);
     engine::DontDestroyOnLoad(gameObject());
     // 2. Linear fog; each level sets its colour.
     engine::RenderSettings::fog = true;
@@ -85,7 +79,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (g_instance.get() == this) g_instance = nullptr;
+    engine::SceneSingleton<GameManager>::Unregister(this);
 }
 
 bool GameManager::IsFirstPassLevel() const {
@@ -131,7 +125,7 @@ bool GameManager::InitLevelController(const LevelCfg& levelCfg) {
     if (CameraManager* cam = CameraManager::Instance()) cam->ClearTarget();
     if (UIManager* ui = UIManager::Instance()) ui->SetLevelNum(levelCfg.Order + 1);
     // 3, 4.
-    engine::GameObject* pfb = engine::Resources::Cache().LoadPrefab(kLevelPath + levelCfg.Name, true);
+    engine::GameObject* pfb = engine::Resources::TryLoadPrefab(kLevelPath + levelCfg.Name);
     if (!pfb) {
         engine::Log::Error(std::string("关卡预制体加载失败：") + kLevelPath + levelCfg.Name);
         return false;

@@ -28,6 +28,7 @@ public:
     engine::Ref<Tamblewick::PlayerContrller> PlayerContrller;  // set by level construction
     engine::Ref<Tamblewick::PetController> PetController;      // set in the scene
 
+    // The registered manager, else one found in the scene, else a new object "GameManager" (SceneSingleton).
     static GameManager* Instance();
 
     LevelController* CurLevelCtrl() const { return curLevelCtrl_.get(); }

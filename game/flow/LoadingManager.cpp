@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,8 +1,9 @@
 #include "game/flow/UIManager.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 
@@ -17,17 +18,9 @@ ENGINE_COMPONENT(UIManager) {
         .Field("keyText", &UIManager::keyText);
 }
 
-engine::Ref<UIManager> UIManager::instance_;
+UIManager* UIManager::Instance() { return engine::SceneSingleton<UIManager>::Find(); }
 
-UIManager* UIManager::Instance() {
-    if (UIManager* m = instance_.get()) return m;
-    instance_ = engine::Engine::Get().FindObjectOfType<UIManager>();
-    return instance_.get();
-}
-
-void UIManager::OnDestroy() {
-    if (instance_.get() == this) instance_.reset();
-}
+void UIManager::OnDestroy() { engine::SceneSingleton<UIManager>::Unregister(this); }
 
 void UIManager::UpdatePlayerInfo() {
     const int gold = DataManager::Instance()->GetGoldNum();

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/core/ProfileDisplay.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace Tamblewick {
 // The screen manager of the game scene: owns the panels and switches them as a level is chosen, prepared,
 // played and ended. So far only what the data manager asks of it: the gold and key displays of the top
 // bar and the joystick size. The displayed values sit in fields until the widgets that draw them exist.
-class UIManager : public engine::Component {
+class UIManager : public ProfileDisplay {
 public:
     // --- editor fields
     engine::Ref<engine::Transform> JoystickTrans;  // the joystick's display area, scaled by the size setting
@@ -39,13 +39,13 @@ public:
     static UIManager* Instance();
 
     // Gold display set to the data manager's gold at once, without counting; key display refreshed.
-    void UpdatePlayerInfo();
+    void UpdatePlayerInfo() override;
     // Gold display moves to the data manager's gold: a rise is counted up, a fall is shown at once.
-    void UpdateGoldNum();
+    void UpdateGoldNum() override;
     // Key display refreshed; with the drop-in animation when isShowAnim.
-    void UpdateKeyNum(bool isShowAnim);
+    void UpdateKeyNum(bool isShowAnim) override;
     // JoystickTrans scaled uniformly by 0.5 + 0.5 × the profile's JoystickSize.
-    void UpdateJoystickSize();
+    void UpdateJoystickSize() override;
     // The level number the main menu shows (Order + 1; 0 hides the label).
     void SetLevelNum(int level) { levelNum = level; }
     // Number of hider markers the in-game display builds.
@@ -56,7 +56,6 @@ public:
     void LateUpdate() override;
 
 private:
-    static engine::Ref<UIManager> instance_;
     int shownLevel_ = -1, shownGold_ = -1, shownKey_ = -1;
 };
 

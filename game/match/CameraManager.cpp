@@ -1,7 +1,8 @@
 #include "game/match/CameraManager.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -10,24 +11,20 @@
 
 namespace Tamblewick {
 
-namespace {
-CameraManager* g_instance = nullptr;
-}
-
 CameraManager* CameraManager::Instance() {
-    if (g_instance) return g_instance;
-    if (auto* found = engine::Engine::Get().FindObjectOfType<CameraManager>()) return g_instance = found;
-    if (engine::Camera* cam = engine::Camera::main()) return g_instance = cam->gameObject()->AddComponent<CameraManager>();
-    return nullptr;
+    return engine::SceneSingleton<CameraManager>::Instance([]() -> CameraManager* {
+        engine::Camera* cam = engine::Camera::main();
+        return cam ? cam->gameObject()->AddComponent<CameraManager>() : nullptr;
+    });
 }
 
 void CameraManager::Awake() {
-    if (!g_instance) g_instance = this;
+    engine::SceneSingleton<CameraManager>::Register(this);
     camera_ = GetComponent<engine::Camera>();
 }
 
 void CameraManager::OnDestroy() {
-    if (g_instance == this) g_instance = nullptr;
+    engine::SceneSingleton<CameraManager>::Unregister(this);
 }
 
 engine::Camera* CameraManager::MainCamera() const { return camera_.get(); }

@@ -24,6 +24,8 @@ public:
     CameraViewInfo openSeekerViewInfo;
     float damping = 3;  // easing rate [1/s]
 
+    // The registered manager, else one found in the scene, else a new one on the main camera (null without
+    // one) (SceneSingleton).
     static CameraManager* Instance();
 
     engine::Camera* MainCamera() const;

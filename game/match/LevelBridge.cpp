@@ -1,6 +1,6 @@
 #include "game/match/LevelBridge.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace Tamblewick {
 ENGINE_COMPONENT(LevelBridge) {}

@@ -1,6 +1,6 @@
 #include "game/match/LevelController.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +26,7 @@
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/ItemObj.h"
-#include "game/match/LevelDataResultEntity.h"
+#include "game/core/LevelDataResultEntity.h"
 #include "game/match/LevelSlope.h"
 
 namespace Tamblewick {
@@ -189,8 +189,8 @@ void LevelController::InitKeysAndSpecialItems() {
     GameManager* gm = GameManager::Instance();
     DataManager* dm = DataManager::Instance();
     bool debug = gm && gm->IsDebug;
-    static std::vector<int> noItems;
-    std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
+    const std::vector<int> noItems;
+    const std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
     int keys = debug ? kDebugItemCount
                      : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
     InitLevelItemObj("KeyObjs", keys);
@@ -225,12 +225,11 @@ void LevelController::ApplyTheme(const LevelBGCfg& cfg) {
         auto load = [](const std::string& folder, const std::string& name) -> std::shared_ptr<engine::Material> {
             if (name.empty()) return nullptr;
             // Quiet: a name that does not load falls back to a random material of its family.
-            return std::static_pointer_cast<engine::Material>(
-                engine::Resources::Cache().LoadTyped(typeid(engine::Material), folder + name, true));
+            return engine::Resources::TryLoad<engine::Material>(folder + name);
         };
-        wall = load("Tamblewick/Materials/build/wall/", parts[0]);
-        floor = load("Tamblewick/Materials/build/floor/", parts[1]);
-        door = load("Tamblewick/Materials/build/door/", parts[2]);
+        wall = load(PrefabsManager::wallMaterialsPath, parts[0]);
+        floor = load(PrefabsManager::floorMaterialsPath, parts[1]);
+        door = load(PrefabsManager::doorMaterialsPath, parts[2]);
     }
     if (!wall) wall = pm->GetRandomMaterial(MaterialType::Wall);
     if (!floor) floor = pm->GetRandomMaterial(MaterialType::Floor);

@@ -1,6 +1,6 @@
 #include "game/match/LevelSlope.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace Tamblewick {
 ENGINE_COMPONENT(LevelSlope) {}

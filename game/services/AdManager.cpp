@@ -1,18 +1,17 @@
 #include "game/services/AdManager.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/services/AdSdkManager.h"
 
 namespace Tamblewick {
 
 ENGINE_COMPONENT(AdManager) {}
 
-engine::Ref<AdManager> AdManager::instance_;
-
-AdManager* AdManager::Instance() { return instance_.get(); }
+AdManager* AdManager::Instance() { return engine::SceneSingleton<AdManager>::Find(); }
 
 void AdManager::Awake() {
-    instance_ = this;
+    engine::SceneSingleton<AdManager>::Register(this);
     AdSdkManager::Instance()->Init();
 }
 

@@ -11,7 +11,7 @@ namespace Tamblewick {
 // hooks do nothing, except that closing the banner asks the ad SDK to hide it.
 class AdManager : public engine::Component {
 public:
-    // The live instance, set when the component is created.
+    // The live instance, registered when the component is created (SceneSingleton::Find).
     static AdManager* Instance();
 
     // Runs callback at once, before returning; no ad, nothing logged.
@@ -27,7 +27,6 @@ public:
     void Awake() override;
 
 private:
-    static engine::Ref<AdManager> instance_;
 };
 
 }  // namespace Tamblewick

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/SceneSingleton.h"
+#include "engine/core/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/ConstApp.h"
@@ -21,34 +22,19 @@ constexpr const char* kRuntimeVersion = "Tamblewick engine 1.0";
 constexpr const char* kDeviceIdKey = "DeviceId";
 }  // namespace
 
-std::string AdSdkManager::appId;
-std::string AdSdkManager::appKey;
-std::string AdSdkManager::mPlacementId_rewardvideo_all;
-std::string AdSdkManager::mPlacementId_interstitial_all;
-std::string AdSdkManager::mPlacementId_banner_all;
-engine::Ref<AdSdkManager> AdSdkManager::instance;
 
 AdSdkManager* AdSdkManager::Instance() {
-    if (AdSdkManager* m = instance.get()) return m;
-    if (AdSdkManager* found = engine::Engine::Get().FindObjectOfType<AdSdkManager>()) {
-        instance = found;
-        return found;
-    }
-    engine::GameObject* go = engine::GameObject::Find("AdSdkManager");
-    if (!go) go = engine::GameObject::Create("AdSdkManager");
-    AdSdkManager* created = go->AddComponent<AdSdkManager>();
-    engine::DontDestroyOnLoad(go);
-    instance = created;
-    return created;
+    return engine::SceneSingleton<AdSdkManager>::Instance([] {
+        engine::GameObject* go = engine::GameObject::Find("AdSdkManager");
+        if (!go) go = engine::GameObject::Create("AdSdkManager");
+        engine::DontDestroyOnLoad(go);
+        return go->AddComponent<AdSdkManager>();
+    });
 }
 
-void AdSdkManager::Awake() {
-    if (!instance) instance = this;
-}
+void AdSdkManager::Awake() { engine::SceneSingleton<AdSdkManager>::Register(this); }
 
-void AdSdkManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
+void AdSdkManager::OnDestroy() { engine::SceneSingleton<AdSdkManager>::Unregister(this); }
 
 std::string AdSdkManager::DeviceId() {
     std::string id = engine::PlayerPrefs::GetString(kDeviceIdKey);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SystemField.h"
 #include "game/services/LocalAdSdk.h"
 
 namespace Tamblewick {
@@ -18,12 +20,16 @@ public:
     static constexpr int Banner_TOP = 0;
     static constexpr int Banner_BOTTOM = 1;
 
+    struct Ids : engine::EngineSystem {
+        std::string appId, appKey, mPlacementId_rewardvideo_all, mPlacementId_interstitial_all,
+            mPlacementId_banner_all;
+    };
     // Copied from ConstApp during Init; the SDK's ad units read the placement ids when they are set up.
-    static std::string appId;
-    static std::string appKey;
-    static std::string mPlacementId_rewardvideo_all;
-    static std::string mPlacementId_interstitial_all;
-    static std::string mPlacementId_banner_all;
+    static inline engine::SystemField<&Ids::appId> appId;
+    static inline engine::SystemField<&Ids::appKey> appKey;
+    static inline engine::SystemField<&Ids::mPlacementId_rewardvideo_all> mPlacementId_rewardvideo_all;
+    static inline engine::SystemField<&Ids::mPlacementId_interstitial_all> mPlacementId_interstitial_all;
+    static inline engine::SystemField<&Ids::mPlacementId_banner_all> mPlacementId_banner_all;
 
     // The live instance; else one among the live objects; else one added to the object "AdSdkManager"
     // (found, or created), which is then kept across scene changes.
@@ -63,7 +69,6 @@ private:
     bool isInit = false;
     std::unique_ptr<InitListener> initListener_;
     std::unique_ptr<GetLocationListener> locationListener_;
-    static engine::Ref<AdSdkManager> instance;
 };
 
 }  // namespace Tamblewick

@@ -6,20 +6,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
 
 namespace Tamblewick {
 
 namespace {
-struct Session {
+// One session per running engine.
+struct Session : engine::EngineSystem {
     bool started = false;
     std::string appId, channelId, deviceId;
 };
-Session& session() {
-    static Session s;
-    return s;
-}
+Session& session() { return engine::Engine::Get().System<Session>(); }
 
 std::string UtcNow() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -46,12 +45,8 @@ void AnalyticsService::SetAnonymousProfile(const std::string& deviceId) {
 
 bool AnalyticsService::started() { return session().started; }
 
-void AnalyticsService::Reset() { session() = Session(); }
-
 std::string AnalyticsService::FilePath() {
-    std::string folder = engine::Engine::Get().config().dataDir;
-    if (folder.empty()) folder = engine::DefaultDataFolder();
-    return folder + "/" + FileName;
+    return engine::DataFolderOf(engine::Engine::Get().config()) + "/" + FileName;
 }
 
 void AnalyticsService::OnMissionBegan(const std::string& missionId) { Append("MissionBegan", {{"mission", missionId}}); }

@@ -29,8 +29,6 @@ public:
 
     // Full path of the report file for the running engine.
     static std::string FilePath();
-    // Forgets the session (tests).
-    static void Reset();
 
 private:
     static void Append(const std::string& eventId, const Params& params);

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 
 namespace Tamblewick {
 
 namespace {
-struct State {
+// What the stand-in was asked; the running engine keeps it, so a new engine starts with none.
+struct State : engine::EngineSystem {
     std::vector<std::string> calls;
     bool bannerLoaded = false;
     bool bannerVisible = false;
 };
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return engine::Engine::Get().System<State>(); }
 }  // namespace
 
 void LocalAdSdk::Record(const std::string& name, const std::string& detail) {
@@ -29,7 +29,6 @@ int LocalAdSdk::CountCalls(const std::string& name) {
     return static_cast<int>(std::count(c.begin(), c.end(), name));
 }
 bool LocalAdSdk::bannerVisible() { return state().bannerVisible; }
-void LocalAdSdk::Reset() { state() = State(); }
 
 void LocalAdSdk::SetChannel(const std::string&) { Record("SetChannel"); }
 void LocalAdSdk::SetDebugLog(bool on) { Record("SetDebugLog", on ? "true" : "false"); }

@@ -55,7 +55,6 @@ public:
     static const std::vector<std::string>& calls();
     static int CountCalls(const std::string& name);
     static bool bannerVisible();
-    static void Reset();
 
 private:
     static void Record(const std::string& name, const std::string& detail = "");

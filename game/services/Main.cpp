@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "game/services/AdSdkManager.h"
 
 namespace Tamblewick {

@@ -1,6 +1,6 @@
 #include "game/services/TouchCo.h"
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 
 namespace Tamblewick {

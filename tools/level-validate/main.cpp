@@ -65,7 +65,7 @@ bool ValidateLevel(const std::string& name, bool verbose) {
     engine::Engine& e = engine::Engine::Get();
     Report r;
     std::string key = "Tamblewick/Prefabs/Level/" + name;
-    engine::GameObject* pfb = e.resources().LoadPrefab(key);
+    engine::GameObject* pfb = engine::Resources::LoadPrefab(key);
     if (!pfb) {
         std::printf("%-16s BROKEN: template %s cannot be loaded\n", name.c_str(), key.c_str());
         return false;

@@ -6,6 +6,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -72,6 +73,24 @@ TEST_F(ResourcesTest, TemplateThatIncludesItselfIsAnErrorNotALoop) {
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->ChildCount(), 0);
     ErrorAbout("Props/Loop.json", "includes itself");
+}
+
+TEST_F(ResourcesTest, TryLoadIsQuietAboutAbsentContentButReportsBrokenFiles) {
+    EXPECT_EQ(Resources::TryLoadPrefab("Props/Nothing"), nullptr);
+    EXPECT_EQ(Resources::TryLoad<Material>("Materials/nothing"), nullptr);
+    EXPECT_TRUE(log().Errors().empty()) << ::testing::PrintToString(log().Errors());
+
+    assets_.Write("Props/Broken.json", "{\"name\": }");
+    EXPECT_EQ(Resources::TryLoadPrefab("Props/Broken"), nullptr);
+    ErrorAbout("Props/Broken.json", "line 1, column 10");
+
+    assets_.Write("Props/Box.json", R"({"name": "Box"})");
+    EXPECT_TRUE(Resources::Exists("Props/Box"));
+    EXPECT_FALSE(Resources::Exists("Props/Box", ".png"));
+    EXPECT_EQ(Resources::PathOf("Props/Box"), assets_.path() + "/Props/Box.json");
+    GameObject* box = Resources::TryLoadPrefab("Props/Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Resources::LoadPrefab("Props/Box"), box) << "one cached prototype for both";
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "support/EngineFixture.h"

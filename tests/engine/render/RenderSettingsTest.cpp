@@ -15,10 +15,6 @@ protected:
         EngineFixture::SetUp();
         UseAssetFolder(assets_.path());
     }
-    void TearDown() override {
-        RenderSettings::ResetToDefaults();
-        EngineFixture::TearDown();
-    }
     test::TempDir assets_{"tamblewick-scenes"};
 };
 
@@ -29,10 +25,10 @@ TEST_F(RenderSettingsTest, SceneSettingsSetFogAndAmbientAndTheNextSceneResetsThe
     assets_.Write("Scenes/Odd.json", R"({"settings": {"fog": "yes", "fogEnd": 90}, "objects": []})");
     ASSERT_TRUE(SceneManager::Get().LoadScene("Foggy"));
     EXPECT_TRUE(RenderSettings::fog);
-    EXPECT_NEAR(RenderSettings::fogColor.g, 0x66 / 255.0f, 1e-4f);
+    EXPECT_NEAR(RenderSettings::fogColor.get().g, 0x66 / 255.0f, 1e-4f);
     EXPECT_FLOAT_EQ(RenderSettings::fogStartDistance, 20);
     EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, 120);
-    EXPECT_FLOAT_EQ(RenderSettings::ambientLight.r, 0.5f);
+    EXPECT_FLOAT_EQ(RenderSettings::ambientLight.get().r, 0.5f);
     EXPECT_TRUE(RenderSettings::hasBackground);
     ASSERT_TRUE(SceneManager::Get().LoadScene("Plain"));
     EXPECT_FALSE(RenderSettings::fog);

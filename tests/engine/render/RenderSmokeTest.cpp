@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -74,7 +74,6 @@ TEST(RenderSmokeTest, DrawsLitFoggedBoxesAndChineseText) {
     options.height = 640;
     options.screenshot = shot;
     int status = Application::Run(config, options, [&] {
-        RenderSettings::ResetToDefaults();
         RenderSettings::fog = true;
         RenderSettings::fogColor = fogColor;
         RenderSettings::fogStartDistance = 15;

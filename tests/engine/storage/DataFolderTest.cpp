@@ -59,7 +59,7 @@ TEST(DataFolderTest, DefaultFollowsXdgThenHomeThenWorkingFolder) {
     SCOPED_TRACE(c.name);
     ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(DefaultDataFolder(), c.expected);
+    EXPECT_EQ(DefaultDataFolder("tamblewick"), c.expected);
   }
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -18,10 +18,6 @@ protected:
         Screen::SetSize(540, 960);  // half the 1080 × 1920 reference: one unit is half a pixel
         canvas = GameObject::CreateWithTransform("Canvas", "RectTransform");
         canvas->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        Screen::SetSize(720, 1280);
-        EngineFixture::TearDown();
     }
     RectTransform* Widget(Transform* parent = nullptr) {
         GameObject* go = GameObject::CreateWithTransform("W", "RectTransform");

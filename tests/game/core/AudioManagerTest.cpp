@@ -62,7 +62,11 @@ TEST_F(AudioManagerTest, TheSoundSwitchSilencesNewSoundsOnly) {
 
 TEST(AudioManagerInstanceTest, IsCreatedFarFromEveryLevelWhenTheSceneHasNone) {
     engine::test::TempDir data("tamblewick-data");
-    engine::Engine engine(engine::EngineConfig{.assetDir = TAMBLEWICK_ASSET_DIR, .dataDir = data.path(), .headless = true, .seed = 1});
+    engine::EngineConfig config;
+    config.assetDir = TAMBLEWICK_ASSET_DIR;
+    config.dataDir = data.path();
+    config.seed = 1;
+    engine::Engine engine(config);
     AudioManager* created = AudioManager::Instance();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->gameObject()->name, "AudioManager");

@@ -16,25 +16,10 @@
 
 namespace Tamblewick::test {
 
-// A headless engine plus a clean slate for the game's process-wide state (event bus, sound switch,
-// effect pool, the ad SDK stand-in and the analytics session), which outlives any one engine.
+// A headless engine with the game's shared helpers. The game's state (event bus, sound switch, effect pool,
+// the ad SDK stand-in, the analytics session) belongs to the engine, so every test starts clean.
 class CoreFixture : public engine::test::EngineFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ResetProcessState();
-    }
-    void TearDown() override {
-        ResetProcessState();
-        EngineFixture::TearDown();
-    }
-    static void ResetProcessState() {
-        EventUtil::Clear();
-        AudioManager::AllowPlay = false;
-        GameObjectPool::pool.clear();
-        LocalAdSdk::Reset();
-        AnalyticsService::Reset();
-    }
 
     // Skins 0 and 1 are free, 2 is cheap, 5 and 6 are the good ones (Quality > 1).
     static std::vector<PeopleSkinCfg> SmallSkinTable() {
@@ -60,7 +45,6 @@ protected:
     // A new engine on the same data folder: the next start-up of the game.
     void NextStartUp() {
         RestartEngine(DefaultConfig());
-        ResetProcessState();
     }
 };
 

@@ -5,7 +5,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/CoreFixture.h"
 #include "game/flow/UIManager.h"
-#include "game/match/LevelDataResultEntity.h"
+#include "game/core/LevelDataResultEntity.h"
 
 namespace Tamblewick::test {
 namespace {

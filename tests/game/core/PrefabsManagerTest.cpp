@@ -98,7 +98,7 @@ TEST_F(PrefabsManagerTest, FootprintsComeBackFromThePoolInReleaseOrder) {
     GameObjectPool::Release(a);
     EXPECT_EQ(a->transform()->parent(), nullptr) << "detached from the character";
     EXPECT_FALSE(a->activeSelf());
-    ASSERT_EQ(GameObjectPool::pool["FootPrint(Clone)"].size(), 2u);
+    ASSERT_EQ(GameObjectPool::pool.get()["FootPrint(Clone)"].size(), 2u);
 
     EXPECT_EQ(GameObjectPool::Get(EffectType::FootPrint), b);
     EXPECT_EQ(GameObjectPool::Get(EffectType::FootPrint), a);

@@ -40,7 +40,6 @@ protected:
         // The profile starts at level index 0: the first frame builds this one.
         WriteLevel("L01_House", LevelJson(People({"{}", "{}"})));
         UseAssetFolder(assets_.path());
-        ResetProcessState();
     }
 
     // The game as the scene has it; with firstFrame the manager's first frame (the profile's level) has run.

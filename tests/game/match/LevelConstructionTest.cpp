@@ -408,9 +408,9 @@ TEST_P(ThemeTest, WallsFloorsAndKeptDoorsWearTheTheme) {
         EXPECT_EQ(r->material(), bgMat);
     ASSERT_FALSE(bg->renderers().empty());
     for (auto& r : bg->renderers()) EXPECT_EQ(r->material(), bgMat);
-    EXPECT_NEAR(engine::RenderSettings::fogColor.r, 0x11 / 255.0f, 1e-3f);
-    EXPECT_NEAR(engine::RenderSettings::fogColor.g, 0x22 / 255.0f, 1e-3f);
-    EXPECT_NEAR(engine::RenderSettings::fogColor.b, 0x33 / 255.0f, 1e-3f);
+    EXPECT_NEAR(engine::RenderSettings::fogColor.get().r, 0x11 / 255.0f, 1e-3f);
+    EXPECT_NEAR(engine::RenderSettings::fogColor.get().g, 0x22 / 255.0f, 1e-3f);
+    EXPECT_NEAR(engine::RenderSettings::fogColor.get().b, 0x33 / 255.0f, 1e-3f);
     EXPECT_TRUE(engine::RenderSettings::fog);
 }
 

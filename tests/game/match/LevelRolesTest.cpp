@@ -7,7 +7,7 @@
 #include "game/characters/AIContrller.h"
 #include "game/characters/PlayerContrller.h"
 #include "game/flow/GameFixture.h"
-#include "game/match/LevelDataResultEntity.h"
+#include "game/core/LevelDataResultEntity.h"
 
 namespace Tamblewick::test {
 namespace {

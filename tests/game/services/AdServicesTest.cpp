@@ -62,7 +62,6 @@ TEST_F(AdServicesTest, OnlyClosingTheBannerReachesTheSdk) {
 
 TEST_F(AdServicesTest, TheSdkManagerJoinsAnExistingObjectOfItsName) {
     RestartEngine(DefaultConfig());
-    ResetProcessState();
     engine::GameObject* named = engine::GameObject::Create("AdSdkManager");
     AdSdkManager* sdk = AdSdkManager::Instance();
     EXPECT_EQ(sdk->gameObject(), named);

@@ -3,7 +3,7 @@
 namespace engine {
 
 // Size of the drawable area in pixels (the window's, or the configured size when headless).
-// The platform layer writes it; everything else reads it.
+// The platform layer writes it; everything else reads it. Each engine starts at the portrait default.
 class Screen {
 public:
     static int width();

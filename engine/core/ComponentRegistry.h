@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -117,7 +116,22 @@ public:
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(std::type_index type) const;
 
+    // Resource fields ("a material by key") and template references ({"prefab": key}) load through the
+    // content layer, which installs both loaders when the program starts; without them they read as none.
+    using ResourceLoader = std::function<std::shared_ptr<void>(std::type_index type, const std::string& key)>;
+    using PrefabLoader = std::function<GameObject*(const std::string& key)>;
+    void SetLoaders(ResourceLoader resources, PrefabLoader prefabs) {
+        resourceLoader_ = std::move(resources);
+        prefabLoader_ = std::move(prefabs);
+    }
+    std::shared_ptr<void> LoadResource(std::type_index type, const std::string& key) const {
+        return resourceLoader_ ? resourceLoader_(type, key) : nullptr;
+    }
+    GameObject* LoadPrefab(const std::string& key) const { return prefabLoader_ ? prefabLoader_(key) : nullptr; }
+
 private:
+    ResourceLoader resourceLoader_;
+    PrefabLoader prefabLoader_;
     ComponentType& Add(const std::string& name, std::type_index type);
     std::unordered_map<std::string, std::unique_ptr<ComponentType>> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
@@ -260,7 +274,7 @@ struct FieldTraits<std::shared_ptr<T>> {
             out = nullptr;
             return;
         }
-        out = Resources::Load<T>(key);
+        out = std::static_pointer_cast<T>(ComponentRegistry::Instance().LoadResource(typeid(T), key));
         if (!out) ctx.Fail("field \"" + name + "\": resource \"" + key + "\" not found");
     }
     static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, const CloneMap&) { d = s; }

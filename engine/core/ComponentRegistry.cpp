@@ -1,4 +1,4 @@
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -99,7 +99,7 @@ GameObject* ReadObjectReference(const nlohmann::json& j, FieldReadContext& ctx, 
     }
     if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
         std::string key = j["prefab"].get<std::string>();
-        GameObject* go = Resources::LoadPrefab(key);
+        GameObject* go = ComponentRegistry::Instance().LoadPrefab(key);
         if (!go) ctx.Fail("field \"" + name + "\": template \"" + key + "\" not found");
         return go;
     }
