@@ -21,7 +21,9 @@ const char* kHelp =
     "  --frames N        stop after N frames\n"
     "  --seconds S       stop after S seconds of game time\n"
     "  --screenshot FILE write a PNG of the last frame\n"
-    "  --asset-dir DIR   content folder (default: the built-in one)\n";
+    "  --asset-dir DIR   content folder (default: the built-in one)\n"
+    "  --start SIDE      prepare a match after start-up, playing as hider or seeker\n"
+    "  --seekers N       seekers of that match, 1 or 2 (default 1)\n";
 
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
@@ -66,6 +68,16 @@ int main(int argc, char** argv) {
             if (a == "--data-dir") config.dataDir = v;
             else if (a == "--screenshot") options.screenshot = v;
             else config.assetDir = v;
+        } else if (a == "--start") {
+            const char* v = value(a.c_str());
+            std::string side = v ? v : "";
+            if (side == "hider") game.start = Tamblewick::GameStartupOptions::StartSide::Hider;
+            else if (side == "seeker") game.start = Tamblewick::GameStartupOptions::StartSide::Seeker;
+            else return Fail("--start needs hider or seeker");
+        } else if (a == "--seekers") {
+            const char* v = value(a.c_str());
+            if (!v || !ParseNumber(v, n) || (n != 1 && n != 2)) return Fail("--seekers needs 1 or 2");
+            game.seekers = static_cast<int>(n);
         } else {
             return Fail("unknown option " + a);
         }

@@ -65,6 +65,13 @@ public:
     void CaughtEvent(const EventArg& obj);
     void RescuedEvent(const EventArg& obj);
 
+    // Sends the first computer hider closer than ObserveSenseDis to a caught character's call.
+    void RoleCallHelp(const engine::Vector3& caughtPoint);
+    // Credits of the player's pick-ups to the running result.
+    void GetGold(int num);
+    void GetKey(int num);
+    void AddItemUse(ItemType itemType);
+
 private:
     bool InitLevel();
     void InitLevelItemObj(const std::string& group, int num);
