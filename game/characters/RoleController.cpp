@@ -1,5 +1,6 @@
 #include "game/characters/RoleController.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -306,8 +307,10 @@ engine::Vector3 RoleController::GetFieldOfViewWallBackPostion(const engine::Vect
         engine::Vector3 toScan = scanPoint - node;
         float dist = toScan.magnitude();
         if (dist <= 0) continue;
+        // Only a wall between the node and the scan point hides it; one beyond the scan point does not.
         engine::RaycastHit block;
-        if (engine::Physics::Raycast(node, toScan / dist, block, kWallRayLength, 1u << Layer::InWall)) return node;
+        if (engine::Physics::Raycast(node, toScan / dist, block, std::fmin(dist, kWallRayLength), 1u << Layer::InWall))
+            return node;
     }
     return engine::Vector3::zero();
 }
