@@ -192,7 +192,10 @@ void PlayerContrller::Update() {
 bool PlayerContrller::GetCaught() {
     if (invisibleTime > 0) return false;
     if (!RoleController::GetCaught()) return false;
-    EventUtil::SendMessage(GameEventType::EndGame);  // the hiding player's capture ends the match
+    // The hiding player's capture ends the match, unless the catch already ended it (the player was the
+    // last free hider): one end, one result.
+    LevelController* level = levelController.get();
+    if (!level || level->GameState() != LevelGameState::End) EventUtil::SendMessage(GameEventType::EndGame);
     return true;
 }
 
