@@ -74,6 +74,8 @@ protected:
     void BuildArena(const std::vector<Placed>& people, const std::string& extra = "") {
         std::vector<std::string> c;
         for (const auto& [name, pos] : people) c.push_back(RoleAt(name, pos));
+        // The previous arena goes at once: a rebuild in place would share a frame with its characters.
+        if (level) engine::DestroyImmediate(level->gameObject());
         LevelCfg cfg = Cfg(3, 2);
         // A name per build: the resource cache keeps a template once loaded.
         level = Build("Arena" + std::to_string(++builds_), LevelJson(People(c) + (extra.empty() ? "" : "," + extra)), cfg);
