@@ -25,7 +25,9 @@ const char* kHelp =
     "  --seconds S       stop after S seconds of game time\n"
     "  --screenshot FILE write a PNG of the last frame\n"
     "  --asset-dir DIR   content folder (default: the built-in one)\n"
-    "  --demo            show the engine's built-in demo scene instead of the game\n";
+    "  --demo            show the engine's built-in demo scene instead of the game\n"
+    "  --start SIDE      prepare a match after start-up, playing as hider or seeker\n"
+    "  --seekers N       seekers of that match, 1 or 2 (default 1)\n";
 
 // Whole decimal numbers only: "2.7", "1e30" and values beyond the type's range are not whole numbers of it.
 template <class T>
@@ -95,6 +97,19 @@ const Option kOptions[] = {
      }},
     {"--demo", false, [](CommandLine& out, const char*) -> std::string {
          out.options.demo = true;
+         return {};
+     }},
+    {"--start", true, [](CommandLine& out, const char* v) -> std::string {
+         const std::string_view side = v;
+         if (side == "hider") out.game.start = GameStartupOptions::StartSide::Hider;
+         else if (side == "seeker") out.game.start = GameStartupOptions::StartSide::Seeker;
+         else return "--start needs hider or seeker";
+         return {};
+     }},
+    {"--seekers", true, [](CommandLine& out, const char* v) -> std::string {
+         if (std::string_view(v) == "1") out.game.seekers = 1;
+         else if (std::string_view(v) == "2") out.game.seekers = 2;
+         else return "--seekers needs 1 or 2";
          return {};
      }},
 };

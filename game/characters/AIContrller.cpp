@@ -43,6 +43,12 @@ void AIContrller::UpdateSkin(int skinId) {
     if (DataManager* dm = DataManager::Instance()) speed = static_cast<float>(dm->BossSpeed);
 }
 
+void AIContrller::MoveTargetPos(const engine::Vector3& target) { helpTarget_ = target; }
+
+void AIContrller::ResetWay(bool) {
+    // Paths arrive with the seeker behaviour; until then there is no way to drop.
+}
+
 void AIContrller::ItemEvent(const EventArg&) {
     // Seekers remember hiders' traces; the chase itself arrives with the seeker behaviour.
 }

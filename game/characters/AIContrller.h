@@ -14,6 +14,12 @@ public:
     void SetSignRect(engine::Transform* warnRect, engine::Transform* seekerRect) override;
     void UpdateSkin(int skinId) override;
 
+    // Hooks the seeker behaviour drives: a call for help names a point to run to; a teleport asks for a
+    // new path from the new place.
+    void MoveTargetPos(const engine::Vector3& target);
+    void ResetWay(bool isReset);
+    const engine::Vector3& HelpTarget() const { return helpTarget_; }
+
     engine::Transform* WarnSignRect() const { return _warnSignRect.get(); }
     engine::Transform* SeekerSignRect() const { return seekerSignRect_.get(); }
 
@@ -23,6 +29,7 @@ private:
     engine::Ref<engine::Transform> namePoint;
     engine::Ref<engine::Transform> _warnSignRect;
     engine::Ref<engine::Transform> seekerSignRect_;
+    engine::Vector3 helpTarget_;  // zero: none
 };
 
 }  // namespace Tamblewick

@@ -1,5 +1,6 @@
 #include "game/characters/RoleController.h"
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -15,16 +17,29 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/characters/FootPrint.h"
 #include "game/core/AnimParam.h"
+#include "game/core/AudioManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
+#include "game/match/ItemObj.h"
+#include "game/match/LevelController.h"
 
 namespace Tamblewick {
 
 namespace {
 constexpr float kWallRayLength = 999.0f;  // [Units: wu]
+constexpr float kDustReplay = 2.0f;       // dust puff interval while walking [Units: s]
+constexpr float kHelpInterval = 1.0f;     // a caught hider calls for help this often [Units: s]
+constexpr float kSwimScanLift = 0.5f;     // a swimmer's eyes sit higher above the water [Units: wu]
+
+// Walking through walls ends with every match phase change that stops play.
+void RestoreWallCollisions() {
+    engine::Physics::IgnoreLayerCollision(Layer::Player, Layer::InWall, false);
+    engine::Physics::IgnoreLayerCollision(Layer::Player, Layer::Door, false);
 }
+}  // namespace
 
 const engine::Vector3& RoleController::PlayerInitData::center() {
     static const engine::Vector3 c{0, 1.4f, 0};
@@ -98,14 +113,125 @@ void RoleController::Init(::Tamblewick::RolePlayType t) {
 
 void RoleController::InitName(const std::string& name) { roleName_ = name; }
 
-void RoleController::Prepare(const EventArg&) {}
+void RoleController::Prepare(const EventArg&) { RestoreWallCollisions(); }
 
 void RoleController::StartGame(const EventArg&) {
+    // A caught character stays in its cage through a new start.
+    if (rolePlayState_ != ::Tamblewick::RolePlayState::Caught) SetRolePlayState(::Tamblewick::RolePlayState::Normal);
     if (engine::GameObject* scan = scanObj_.get()) scan->SetActive(true);
 }
 
 void RoleController::EndGame(const EventArg&) {
+    RestoreWallCollisions();
     if (engine::GameObject* scan = scanObj_.get()) scan->SetActive(false);
+}
+
+void RoleController::FixedUpdate() {
+    const float dt = engine::Time::fixedDeltaTime();
+    if (IsActivity()) {
+        if (rolePlayState_ == ::Tamblewick::RolePlayState::Caught) {
+            SetAnimState(::Tamblewick::AnimState::Dispirited);
+            CallHelp();
+        } else {
+            Move();
+        }
+    }
+    if (caughtCoolTime > 0) caughtCoolTime -= dt;
+    if (rescuedCoolTime_ > 0) rescuedCoolTime_ -= dt;
+    if (animState_ == ::Tamblewick::AnimState::Walk) {
+        if (_dustCoolTime > 0) _dustCoolTime -= dt;
+        if (_dustCoolTime <= 0) {
+            _dustCoolTime = kDustReplay;
+            PlayDustEf();
+        }
+    }
+}
+
+bool RoleController::IsActivity() {
+    LevelController* level = levelController.get();
+    const LevelGameState state = level ? level->GameState() : LevelGameState::Init;
+    if (state == LevelGameState::Playing) return true;
+    if (state == LevelGameState::Prepare) {
+        if (rolePlayType_ == ::Tamblewick::RolePlayType::People) return true;
+        SetAnimState(::Tamblewick::AnimState::Facepalm);  // seekers cover their eyes during the count-down
+        return false;
+    }
+    const bool endPose = animState_ == ::Tamblewick::AnimState::Dispirited || animState_ == ::Tamblewick::AnimState::Dance;
+    if (!(state == LevelGameState::End && endPose)) SetAnimState(::Tamblewick::AnimState::Idle);
+    return false;
+}
+
+void RoleController::Move() { moveDirection = engine::Vector3::zero(); }
+
+void RoleController::PlayDustEf() {
+    if (engine::ParticleSystem* d = _curDust.get()) d->Play();
+}
+
+void RoleController::CallHelp() {
+    LevelController* level = levelController.get();
+    if (!level || level->PlayerIsSeeker() || rescuedCoolTime_ > 0) return;
+    helpTime += engine::Time::fixedDeltaTime();
+    if (helpTime > kHelpInterval) {
+        helpTime = 0;
+        level->RoleCallHelp(transform()->position());
+    }
+}
+
+bool RoleController::GetCaught() {
+    LevelController* level = levelController.get();
+    if (!level || level->GameState() != LevelGameState::Playing) return false;
+    if (rolePlayState_ == ::Tamblewick::RolePlayState::Caught || caughtCoolTime > 0) return false;
+    DataManager* dm = DataManager::Instance();
+    rescuedCoolTime_ = dm ? dm->RescuedCoolTime : 0;
+    SetRolePlayState(::Tamblewick::RolePlayState::Caught);
+    if (engine::ParticleSystem* smoke = smokeParticle.get()) smoke->Play();
+    if (PrefabsManager* pm = PrefabsManager::Instance())
+        if (engine::GameObject* cage = pm->CreateEffect(EffectType::Cage, transform()->position(), -1, transform()))
+            if (ItemObj* item = cage->GetComponent<ItemObj>()) item->SetLockPeople(this);
+    EventUtil::SendMessage(GameEventType::CaughtEvent, EventArg(transform()));
+    if (FootPrint* print = gameObject()->GetComponentInChildren<FootPrint>()) print->SetRelease(0);
+    return true;
+}
+
+void RoleController::Rescued() {
+    if (rolePlayState_ != ::Tamblewick::RolePlayState::Caught) return;
+    DataManager* dm = DataManager::Instance();
+    caughtCoolTime = dm ? dm->CaughtCoolTime : 0;
+    SetRolePlayState(::Tamblewick::RolePlayState::Normal);
+    EventUtil::SendMessage(GameEventType::ItemEvent,
+                           EventArg(ItemEventStruct(randomId, ItemEventType::Save, transform()->position())));
+}
+
+void RoleController::SetRolePlayState(::Tamblewick::RolePlayState state) {
+    rolePlayState_ = state;
+    // A caught character is light, so free characters push past its cage.
+    if (engine::Rigidbody* body = _rigidbody.get()) body->SetMass(state == ::Tamblewick::RolePlayState::Caught ? 5.0f : 100.0f);
+}
+
+void RoleController::PlayerGameAinm(bool isWin) {
+    SetAnimState(isWin ? ::Tamblewick::AnimState::Dance : ::Tamblewick::AnimState::Dispirited);
+}
+
+void RoleController::EnterWaterPool(bool isEnter) {
+    if (rolePlayState_ == ::Tamblewick::RolePlayState::Caught) return;
+    engine::AudioSource* audio = _moveAudio.get();
+    const bool wasPlaying = audio && audio->isPlaying();
+    AudioManager* am = AudioManager::Instance();
+    if (engine::Animator* a = animator.get()) a->SetInteger(AnimParam::SwimState, isEnter ? 1 : 0);
+    engine::ParticleSystem* stop = isEnter ? dustParticle.get() : waterDustParticle.get();
+    _curDust = isEnter ? waterDustParticle : dustParticle;
+    if (stop) stop->Stop();
+    if (audio && am) audio->SetClip(isEnter ? am->SwimClip : am->WalkClip);
+    if (engine::GameObject* scan = scanObj_.get())
+        scan->transform()->SetPosition(scan->transform()->position() +
+                                       engine::Vector3(0, isEnter ? kSwimScanLift : -kSwimScanLift, 0));
+    const float bodyOffset = isEnter ? -1.0f : 1.0f;
+    if (rolePlayType_ == ::Tamblewick::RolePlayType::Boos)
+        if (engine::Transform* body = bodyTrans.get())
+            body->SetLocalPosition(body->localPosition() + engine::Vector3(0, bodyOffset, 0));
+    inWater_ = isEnter;
+    PlayDustEf();
+    if (wasPlaying && AudioManager::AllowPlay && audio) audio->Play();
 }
 
 void RoleController::UpdateSkin(int skinId) {
@@ -121,11 +247,13 @@ void RoleController::SetAnimState(::Tamblewick::AnimState s) {
         if (engine::AudioSource* au = _moveAudio.get()) au->Stop();
         return;
     }
-    _dustCoolTime = 2;
-    if (engine::ParticleSystem* d = _curDust.get()) d->Play();
+    _dustCoolTime = kDustReplay;
+    PlayDustEf();
     if (rolePlayType_ == ::Tamblewick::RolePlayType::People)
         EventUtil::SendMessage(GameEventType::ItemEvent,
                                EventArg(ItemEventStruct(randomId, ItemEventType::Dust, transform()->position())));
+    if (roleBaseType == ::Tamblewick::RoleBaseType::Player && AudioManager::AllowPlay)
+        if (engine::AudioSource* au = _moveAudio.get()) au->Play();
 }
 
 void RoleController::ChangeLayer(int layer) {
@@ -179,8 +307,10 @@ engine::Vector3 RoleController::GetFieldOfViewWallBackPostion(const engine::Vect
         engine::Vector3 toScan = scanPoint - node;
         float dist = toScan.magnitude();
         if (dist <= 0) continue;
+        // Only a wall between the node and the scan point hides it; one beyond the scan point does not.
         engine::RaycastHit block;
-        if (engine::Physics::Raycast(node, toScan / dist, block, kWallRayLength, 1u << Layer::InWall)) return node;
+        if (engine::Physics::Raycast(node, toScan / dist, block, std::fmin(dist, kWallRayLength), 1u << Layer::InWall))
+            return node;
     }
     return engine::Vector3::zero();
 }

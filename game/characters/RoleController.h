@@ -47,6 +47,8 @@ public:
     engine::Transform* BodyTrans() const { return bodyTrans.get(); }
     engine::GameObject* ScanObj() const { return scanObj_.get(); }
     ::Tamblewick::AnimState CurrentAnimState() const { return animState_; }
+    float CaughtCoolTime() const { return caughtCoolTime; }
+    bool IsInWater() const { return inWater_; }
 
     engine::Ref<LevelController> levelController;
 
@@ -54,14 +56,25 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
 
     virtual void Init(::Tamblewick::RolePlayType rolePlayType);
     virtual void InitName(const std::string& name);
-    virtual void SetSignRect(engine::Transform* warnRect, engine::Transform* seekerRect) {}
+    virtual void SetSignRect(engine::Transform*, engine::Transform*) {}
     virtual void Prepare(const EventArg& obj);
     virtual void StartGame(const EventArg& obj);
     virtual void EndGame(const EventArg& obj);
     virtual void UpdateSkin(int skinId);
+    virtual void Move();
+    virtual void SetRolePlayState(::Tamblewick::RolePlayState state);
+    // True when this call caught the character: only while playing, once, and not during the catch cool-down.
+    virtual bool GetCaught();
+    // Frees a caught character (a touch on its cage by a free hider).
+    virtual void Rescued();
+
+    void PlayerGameAinm(bool isWin);
+    // Walking or swimming presentation; ignored while caught.
+    void EnterWaterPool(bool isEnter);
 
     // A walkable point that an inner wall hides from scanPoint, or the zero vector when 5 attempts fail.
     static engine::Vector3 GetFieldOfViewWallBackPostion(const engine::Vector3& scanPoint);
@@ -84,6 +97,9 @@ protected:
 
 private:
     void InitRigidbody();
+    bool IsActivity();
+    void PlayDustEf();
+    void CallHelp();
     // Farthest inner-wall hit along a random horizontal ray from origin.
     static bool GetFieldOfViewWall(const engine::Vector3& origin, engine::RaycastHit& out);
 
@@ -100,6 +116,7 @@ private:
     float helpTime = 0;
     float caughtCoolTime = 0;
     float rescuedCoolTime_ = 0;
+    bool inWater_ = false;
 };
 
 }  // namespace Tamblewick

@@ -16,6 +16,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
+#include "game/flow/GameStartup.h"
 #include "game/flow/LevelBGController.h"
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
@@ -76,6 +77,16 @@ void GameManager::Start() {
     // Without a passed start-up check there is no table or profile to build a level from.
     if (!isInit || levelCfgs_.empty()) return;
     LoadLevelSceneWithLevelOpr();
+    StartFromCommandLine();
+}
+
+void GameManager::StartFromCommandLine() {
+    const GameStartupOptions& options = GameStartup::options();
+    if (options.start == GameStartupOptions::StartSide::None || LevelType != ::Tamblewick::LevelType::Normal) return;
+    const bool isSeeker = options.start == GameStartupOptions::StartSide::Seeker;
+    const int seekerNum = options.seekers;
+    // After the graph is fitted (one frame after the build), as a tap on the menu would be.
+    Invoke([this, isSeeker, seekerNum] { PrepareStartGame(isSeeker, seekerNum); }, 0.5f);
 }
 
 void GameManager::OnDestroy() {

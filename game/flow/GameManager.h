@@ -54,6 +54,8 @@ public:
 
 private:
     bool CheckManagers();
+    // --start on the command line: a match on the first level without the menu.
+    void StartFromCommandLine();
     bool LoadTables();
 
     engine::Ref<LevelController> curLevelCtrl_;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneSingleton.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
 
@@ -11,6 +12,7 @@ namespace Tamblewick {
 
 ENGINE_COMPONENT(UIManager) {
     type.Field("JoystickTrans", &UIManager::JoystickTrans)
+        .Field("variableJoystick", &UIManager::variableJoystick)
         .Field("warnSigns", &UIManager::warnSigns)
         .Field("SeekerSigns", &UIManager::SeekerSigns)
         .Field("levelText", &UIManager::levelText)

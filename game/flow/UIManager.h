@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace engine {
+class Joystick;
 class Text;
 }
 
@@ -18,6 +19,7 @@ class UIManager : public ProfileDisplay {
 public:
     // --- editor fields
     engine::Ref<engine::Transform> JoystickTrans;  // the joystick's display area, scaled by the size setting
+    engine::Ref<engine::Joystick> variableJoystick;  // the movement stick the player's character reads
     // Off-screen indicators lent to computer seekers, one slot per seeker of a match (two at most).
     std::vector<engine::Ref<engine::Transform>> warnSigns;
     std::vector<engine::Ref<engine::Transform>> SeekerSigns;

@@ -416,6 +416,33 @@ void LevelController::RescuedEvent(const EventArg& obj) {
     }
 }
 
+void LevelController::RoleCallHelp(const engine::Vector3& caughtPoint) {
+    DataManager* dm = DataManager::Instance();
+    const float range = dm ? dm->ObserveSenseDis : 0;
+    for (auto& ref : aiControllers) {
+        AIContrller* ai = ref.get();
+        if (!ai || ai->RolePlayType() != RolePlayType::People) continue;
+        if (engine::Vector3::Distance(ai->transform()->position(), caughtPoint) < range) {
+            ai->MoveTargetPos(caughtPoint);
+            return;
+        }
+    }
+}
+
+void LevelController::GetGold(int num) {
+    if (result_) result_->CollectNum += num;
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateGoldNum();
+}
+
+void LevelController::GetKey(int num) {
+    if (result_) result_->Key += num;
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateKeyNum(true);
+}
+
+void LevelController::AddItemUse(ItemType itemType) {
+    if (result_) result_->CurLevetItem.push_back(static_cast<int>(itemType));
+}
+
 ENGINE_COMPONENT(LevelController) {}
 
 }  // namespace Tamblewick

@@ -66,6 +66,13 @@ public:
     void CaughtEvent(const EventArg& obj);
     void RescuedEvent(const EventArg& obj);
 
+    // Sends the first computer hider closer than ObserveSenseDis to a caught character's call.
+    void RoleCallHelp(const engine::Vector3& caughtPoint);
+    // Credits of the player's pick-ups to the running result.
+    void GetGold(int num);
+    void GetKey(int num);
+    void AddItemUse(ItemType itemType);
+
 private:
     // Construction, in this order: turn, graph routine, scan points, characters, doors, gold and water, keys
     // and special items, theme materials, background. False when the level cannot be built.

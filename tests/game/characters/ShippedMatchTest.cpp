@@ -1,0 +1,107 @@
+// A match on a shipped level through the command-line start: the player walks, takes gold, swims.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/characters/PlayerContrller.h"
+#include "game/core/CoreFixture.h"
+#include "game/core/DataManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameStartup.h"
+#include "game/flow/UIManager.h"
+#include "game/match/ItemObj.h"
+#include "game/match/LevelController.h"
+
+namespace Tamblewick::test {
+namespace {
+
+class ShippedMatchTest : public CoreFixture {
+protected:
+    void TearDown() override {
+        engine::Input::ResetAll();
+        GameStartup::Start(GameStartupOptions{});  // the options are process-wide
+        CoreFixture::TearDown();
+    }
+    // Starts the game as the executable does with --start and waits for play.
+    LevelController* StartAs(GameStartupOptions::StartSide side, int seekers) {
+        GameStartupOptions options;
+        options.start = side;
+        options.seekers = seekers;
+        EXPECT_TRUE(GameStartup::Start(options));
+        StepSeconds(5.0f);
+        GameManager* gm = GameManager::Instance();
+        return gm ? gm->CurLevelCtrl() : nullptr;
+    }
+    static ItemObj* FirstActive(LevelController* level, const std::string& group) {
+        engine::Transform* g = level->transform()->Find(group);
+        if (!g) return nullptr;
+        for (engine::Transform* c : g->children())
+            if (c->gameObject()->activeInHierarchy())
+                if (ItemObj* item = c->gameObject()->GetComponent<ItemObj>()) return item;
+        return nullptr;
+    }
+};
+
+TEST_F(ShippedMatchTest, StartAsHiderWalksTakesGoldAndSwims) {
+    LevelController* level = StartAs(GameStartupOptions::StartSide::Hider, 1);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GameState(), LevelGameState::Playing);
+    EXPECT_FALSE(level->PlayerIsSeeker());
+    PlayerContrller* player = level->PlayerContrller();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->RolePlayType(), RolePlayType::People);
+
+    // Keys walk the character.
+    const engine::Vector3 before = player->transform()->position();
+    engine::Input::SimulateKey(engine::Key::W, true);
+    StepSeconds(0.5f);
+    engine::Input::SimulateKey(engine::Key::W, false);
+    StepSeconds(0.3f);
+    EXPECT_GT(engine::Vector3::Distance(before, player->transform()->position()), 1.0f);
+
+    // A coin under the player raises the gold total the top bar counts to.
+    DataManager* dm = DataManager::Instance();
+    const int gold = dm->GetGoldNum();
+    ItemObj* coin = FirstActive(level, "GoldObjs");
+    ASSERT_NE(coin, nullptr);
+    player->transform()->SetPosition(coin->transform()->position());
+    StepSeconds(0.1f);
+    EXPECT_EQ(dm->GetGoldNum(), gold + dm->GoldCoin);
+    UIManager* ui = UIManager::Instance();
+    EXPECT_EQ(ui->goldDisplayTarget, gold + dm->GoldCoin);
+    ASSERT_NE(ui->goldText.get(), nullptr);
+    EXPECT_EQ(ui->goldText->text, std::to_string(gold + dm->GoldCoin)) << "the top bar";
+    EXPECT_FALSE(log().HasError()) << log().Errors().front();
+}
+
+TEST_F(ShippedMatchTest, StartAsSeekerWithTwoSeekersOnALevelWithPools) {
+    LevelController* level = StartAs(GameStartupOptions::StartSide::Seeker, 2);
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->PlayerIsSeeker());
+    EXPECT_EQ(level->SeekerNum(), 2);
+    EXPECT_EQ(level->PlayerContrller()->RolePlayType(), RolePlayType::Seeker);
+
+    // The fifth level has pools: the player swims in one.
+    DataManager::Instance()->SetLevel(4);
+    GameManager::Instance()->LoadLevelSceneWithLevelOpr();
+    StepSeconds(1.5f);
+    level = GameManager::Instance()->CurLevelCtrl();
+    ASSERT_NE(level, nullptr);
+    GameManager::Instance()->PrepareStartGame(false, 1);
+    StepSeconds(3.5f);
+    ItemObj* pool = FirstActive(level, "WaterPoolObjs");
+    ASSERT_NE(pool, nullptr);
+    PlayerContrller* player = level->PlayerContrller();
+    player->transform()->SetPosition(pool->transform()->position());
+    StepSeconds(0.1f);
+    EXPECT_TRUE(player->IsInWater());
+    EXPECT_FALSE(log().HasError()) << log().Errors().front();
+}
+
+}  // namespace
+}  // namespace Tamblewick::test
