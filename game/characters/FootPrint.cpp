@@ -1,7 +1,7 @@
 #include "game/characters/FootPrint.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/content/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

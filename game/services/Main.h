@@ -4,7 +4,6 @@
 namespace Tamblewick {
 
 // Test screen component: starts the SDKs on its first frame and exposes the ad operations to its buttons.
-// Nothing in the game calls it.
 class Main : public engine::Component {
 public:
     void Start() override;

@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
@@ -19,7 +19,7 @@
 #include "game/core/EventUtil.h"
 #include "game/flow/GameFixture.h"
 #include "game/match/ItemObj.h"
-#include "game/match/LevelDataResultEntity.h"
+#include "game/core/LevelDataResultEntity.h"
 
 namespace Tamblewick::test {
 

@@ -97,7 +97,7 @@ TEST_F(FootPrintTest, EndingFadesThePrintsThenReturnsTheEmitterToThePoolForReuse
     StepSeconds(3.0f);
     EXPECT_FALSE(go->activeSelf());
     EXPECT_EQ(go->transform()->parent(), nullptr);
-    ASSERT_EQ(GameObjectPool::pool["FootPrint(Clone)"].size(), 1u);
+    ASSERT_EQ(GameObjectPool::pool.get()["FootPrint(Clone)"].size(), 1u);
 
     FootPrint* again = Wear(true);
     EXPECT_EQ(again, f) << "reused";
