@@ -54,7 +54,6 @@ public:
 
 private:
     bool CheckManagers();
-    bool LoadTables();
 
     engine::Ref<LevelController> curLevelCtrl_;
     engine::Ref<LevelBGController> bgController_;
