@@ -17,9 +17,14 @@
 namespace engine {
 
 namespace {
-bool g_quit = false;
-bool Done(const Engine& e, const RunOptions& o) {
-    if (g_quit) return true;
+// A stop asked for during the run (Application::Quit, the window closing); each engine starts without one.
+struct QuitRequest : EngineSystem {
+    bool asked = false;
+};
+bool QuitAsked(Engine& e) { return e.System<QuitRequest>().asked; }
+
+bool Done(Engine& e, const RunOptions& o) {
+    if (QuitAsked(e)) return true;
     if (o.frames >= 0 && e.frameCount() >= o.frames) return true;
     if (o.seconds >= 0 && e.unscaledTime() + 1e-9 >= o.seconds) return true;
     return false;
@@ -51,10 +56,11 @@ void UpdateScreenSize(SDL_Window* window) {
 }
 }  // namespace
 
-void Application::Quit() { g_quit = true; }
+void Application::Quit() {
+    if (Engine* e = Engine::Current()) e->System<QuitRequest>().asked = true;
+}
 
 int Application::Run(const EngineConfig& config, const RunOptions& options, const std::function<bool()>& startup) {
-    g_quit = false;
     Engine engine(config);
     Screen::SetSize(options.width, options.height);
     if (options.headless) {
@@ -119,11 +125,11 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         SDL_Event ev;
         float scale = Screen::dpiScale();
         while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) g_quit = true;
+            if (ev.type == SDL_QUIT) Quit();
             else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize(window);
             else Input::FeedPlatformEvent(&ev, scale);
         }
-        if (g_quit) break;
+        if (QuitAsked(engine)) break;
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
         last = now;
