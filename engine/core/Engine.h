@@ -64,10 +64,6 @@ public:
         auto it = systems_.find(typeid(T));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
     }
-    template <class T>
-    void InstallSystem(std::unique_ptr<T> system) {
-        AddSystem(typeid(T), std::move(system));
-    }
 
     // Object creation and destruction.
     GameObject* CreateObject(const std::string& name, std::unique_ptr<Transform> transform = nullptr,

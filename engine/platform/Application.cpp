@@ -17,12 +17,19 @@
 namespace engine {
 
 namespace {
-volatile std::sig_atomic_t g_quit = 0;
-// SIGINT and SIGTERM end the loop after the current frame, as closing the window does.
-extern "C" void OnStopSignal(int) { g_quit = 1; }
+// A signal handler can reach nothing but a flag of its own; SIGINT and SIGTERM end the loop after the
+// current frame, as closing the window does.
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int) { g_stopSignal = 1; }
 
-bool Done(const Engine& e, const RunOptions& o) {
-    if (g_quit) return true;
+// A stop asked for during the run (Application::Quit, the window closing); each engine starts without one.
+struct QuitRequest : EngineSystem {
+    bool asked = false;
+};
+bool QuitAsked(Engine& e) { return e.System<QuitRequest>().asked; }
+
+bool Done(Engine& e, const RunOptions& o) {
+    if (g_stopSignal || QuitAsked(e)) return true;
     if (o.frames >= 0 && e.frameCount() >= o.frames) return true;
     if (o.seconds >= 0 && e.unscaledTime() + 1e-9 >= o.seconds) return true;
     return false;
@@ -54,10 +61,12 @@ void UpdateScreenSize(SDL_Window* window) {
 }
 }  // namespace
 
-void Application::Quit() { g_quit = 1; }
+void Application::Quit() {
+    if (Engine* e = Engine::Current()) e->System<QuitRequest>().asked = true;
+}
 
 int Application::Run(const EngineConfig& config, const RunOptions& options, const std::function<bool()>& startup) {
-    g_quit = 0;
+    g_stopSignal = 0;
     Engine engine(config);
     Screen::SetSize(options.width, options.height);
     if (options.headless) {
@@ -123,11 +132,11 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         SDL_Event ev;
         float scale = Screen::dpiScale();
         while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) g_quit = 1;
+            if (ev.type == SDL_QUIT) Quit();
             else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize(window);
             else Input::FeedPlatformEvent(&ev, scale);
         }
-        if (g_quit) break;
+        if (QuitAsked(engine)) break;
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
         last = now;

@@ -73,7 +73,6 @@ private:
     struct Impl;
     void UpdateVisibility();
     void RebuildStaticBatches();
-    void CountHeadless();
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;

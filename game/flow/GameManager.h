@@ -56,7 +56,6 @@ private:
     bool CheckManagers();
     // --start on the command line: a match on the first level without the menu.
     void StartFromCommandLine();
-    bool LoadTables();
 
     engine::Ref<LevelController> curLevelCtrl_;
     engine::Ref<LevelBGController> bgController_;

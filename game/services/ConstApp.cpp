@@ -49,7 +49,6 @@ const Settings& settings() {
 }
 }  // namespace
 
-const char* ConstApp::SettingsFile() { return TAMBLEWICK_SETTINGS_FILE; }
 const std::string& ConstApp::Td_appId() { return settings().Td_appId; }
 const std::string& ConstApp::Td_channelId() { return settings().Td_channelId; }
 const std::string& ConstApp::AdSdk_Android_appId() { return settings().appId; }

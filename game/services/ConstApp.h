@@ -16,9 +16,6 @@ public:
     static const std::string& AdSdk_Android_mPlacementId_rewardvideo_all();
     static const std::string& AdSdk_Android_mPlacementId_interstitial_all();
     static const std::string& AdSdk_Android_mPlacementId_banner_all();
-
-    // Where the settings were read from.
-    static const char* SettingsFile();
 };
 
 }  // namespace Tamblewick
