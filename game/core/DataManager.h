@@ -135,8 +135,9 @@ public:
 
 private:
     void SaveData();
-    // Reads one stored document; an unreadable one is kept under a new unreadable key with an error line.
-    bool ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out);
+    // Reads one stored document. One with problems (unreadable, or read member by member around bad members:
+    // `mended`) is kept under a new unreadable key, with an error line per problem. False when unreadable.
+    bool ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out, bool& mended);
     void ShowPlayerInfo();
 
     std::vector<NameCfg> _nameCfgs;
