@@ -105,8 +105,12 @@ GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Tr
     }
     if (node.contains("tag") && node["tag"].is_string()) go->tag = node["tag"].get<std::string>();
     if (node.contains("rect")) {
-        if (const ComponentType* rt = ComponentRegistry::Instance().Find(typeid(*t)))
+        if (!node["rect"].is_object()) {
+            Log::Error(file_ + ": " + where + ": \"rect\" must be an object of RectTransform fields");
+            ok_ = false;
+        } else if (const ComponentType* rt = ComponentRegistry::Instance().Find(typeid(*t))) {
             pending.push_back({t, rt, &node["rect"], where + " (RectTransform)"});
+        }
     }
     if (node.contains("components")) {
         const auto& comps = node["components"];
@@ -134,7 +138,16 @@ GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Tr
     }
     if (node.contains("set")) {
         const auto& set = node["set"];
+        if (!set.is_object()) {
+            Log::Error(file_ + ": " + where + ": \"set\" must be an object of component types");
+            ok_ = false;
+        }
         for (auto it = set.begin(); set.is_object() && it != set.end(); ++it) {
+            if (!it.value().is_object()) {
+                Log::Error(file_ + ": " + where + ": \"set\" entry \"" + it.key() + "\" must be an object of fields");
+                ok_ = false;
+                continue;
+            }
             const ComponentType* type = ComponentRegistry::Instance().Find(it.key());
             Component* target = nullptr;
             if (type)
