@@ -78,9 +78,9 @@ KeyValueStore* Engine::store() {
     if (!storeTried_) {
         storeTried_ = true;
         std::string folder = config_.dataDir.empty() ? DefaultDataFolder() : config_.dataDir;
-        std::string error;
-        store_ = KeyValueStore::Open(folder, &error);
-        if (!store_) Log::Error(error);
+        std::vector<std::string> notes;
+        store_ = KeyValueStore::OpenOrRecover(folder, notes);
+        for (const std::string& note : notes) Log::Error(note);
     }
     return store_.get();
 }

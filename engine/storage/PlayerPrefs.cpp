@@ -47,4 +47,9 @@ bool PlayerPrefs::SetFloat(const std::string& key, float value) {
     return Report(s, s && s->SetFloat(key, value));
 }
 
+bool PlayerPrefs::CanWrite() {
+    KeyValueStore* s = Store();
+    return s && !s->ReadOnly();
+}
+
 }  // namespace engine

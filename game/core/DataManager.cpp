@@ -7,8 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/DebugText.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/MarkTools.h"
@@ -126,6 +128,8 @@ void DataManager::InitPlayerData() {
     }
     PlayerData = std::move(loaded);
     PlayerData.RepairData();
+    // Told at once, not at the first change, that nothing of this run will be kept.
+    if (!engine::PlayerPrefs::CanWrite()) NoticeSaveFailure();
     // Replace an unreadable or mended main document now, so the next start does not park it again.
     if (mended) SaveData();
 
@@ -154,7 +158,25 @@ void DataManager::SaveData() {
     const std::string text = PlayerData.ToJson();
     // Backup first: if the main write is lost, the previous good document is still there.
     if (!_storedText.empty() && _storedText != text) engine::PlayerPrefs::SetString(BackupKey, _storedText);
-    if (engine::PlayerPrefs::SetString(PlayerDataKey, text)) _storedText = text;
+    if (engine::PlayerPrefs::SetString(PlayerDataKey, text)) {
+        _storedText = text;
+        return;
+    }
+    // The store keeps the failed write and retries it with the next save and at exit.
+    NoticeSaveFailure();
+}
+
+void DataManager::NoticeSaveFailure() {
+    if (_saveNoticeGiven) return;
+    _saveNoticeGiven = true;
+    _saveNoticeTime = SaveFailedNoticeSeconds;
+    engine::Log::Error(std::string(SaveFailedNotice) + "：每次保存都会重试");
+}
+
+void DataManager::Update() {
+    if (_saveNoticeTime <= 0) return;
+    _saveNoticeTime -= engine::Time::unscaledDeltaTime();
+    engine::DebugText::Draw(24, 96, SaveFailedNotice, 32, engine::Color(1, 0.35f, 0.3f, 1));
 }
 
 // ---- tables held here ---------------------------------------------------------------------------------

@@ -131,7 +131,13 @@ public:
     std::vector<std::string> GetNameArrayByNum(int num, bool isDebug) const;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // Shown once, for a few seconds, when a save first fails (every later save retries quietly).
+    static constexpr const char* SaveFailedNotice = "进度无法保存";
+    static constexpr float SaveFailedNoticeSeconds = 5.0f;
+    bool SaveFailedNoticeShowing() const { return _saveNoticeTime > 0; }
 
 private:
     void SaveData();
@@ -139,11 +145,14 @@ private:
     // `mended`) is kept under a new unreadable key, with an error line per problem. False when unreadable.
     bool ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out, bool& mended);
     void ShowPlayerInfo();
+    void NoticeSaveFailure();
 
     std::vector<NameCfg> _nameCfgs;
     std::shared_ptr<LevelDataResultEntity> _levelData;
     // The document last written under (or read from) the main key; becomes the backup at the next save.
     std::string _storedText;
+    bool _saveNoticeGiven = false;
+    float _saveNoticeTime = 0;
 
     static engine::Ref<DataManager> instance_;
 };

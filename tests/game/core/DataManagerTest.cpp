@@ -6,7 +6,10 @@
 #include <limits>
 #include <memory>
 
+#include <sqlite3.h>
+
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/DebugText.h"
 #include "game/core/CoreFixture.h"
 #include "game/flow/UIManager.h"
 #include "game/match/LevelDataResultEntity.h"
@@ -421,6 +424,38 @@ TEST_F(DataManagerTest, AStoredDocumentOfAnEarlierVersionReadsMemberByMember) {
     EXPECT_EQ(p.PetId, 6);
     EXPECT_EQ(p.Pets, (std::vector<int>{6, 2}));
     EXPECT_EQ(p.ToJson(), text) << "today's writer still writes the same document";
+}
+
+// Another process holds the store: the level's gold is not lost, it goes in once the lock is gone (at the
+// latest when the game exits), and the player is told once that progress is not being saved.
+TEST_F(DataManagerTest, ALevelEndDuringALockReachesTheStoreOnceTheLockIsGone) {
+    DataManager* data = MakeManagers();
+    data->InitPlayerData();
+    data->UpdateGoldNum(10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir() + "/prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    auto result = std::make_shared<LevelDataResultEntity>();
+    result->CollectNum = 40;
+    result->Key = 2;
+    data->InitLevelData(result);
+    data->SaveLevelData(*result);
+    EXPECT_TRUE(log().ContainsError(DataManager::SaveFailedNotice));
+    EXPECT_TRUE(data->SaveFailedNoticeShowing());
+    const int before = engine::DebugText::queuedCount();
+    data->Update();
+    EXPECT_EQ(engine::DebugText::queuedCount(), before + 1) << "the notice is drawn this frame";
+
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    StepSeconds(DataManager::SaveFailedNoticeSeconds + 0.5f);
+    EXPECT_FALSE(data->SaveFailedNoticeShowing()) << "shown for a while, once";
+    NextStartUp();  // the engine closes its store as the game does at exit
+    data = MakeManagers();
+    data->InitPlayerData();
+    EXPECT_EQ(data->PlayerData.Gold, 50);
+    EXPECT_EQ(data->PlayerData.Key, 2);
 }
 
 }  // namespace
