@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ namespace {
 struct RunResult {
     int status = -1;
     std::string out, err;
+    long peakKilobytes = 0;  // the process's peak resident memory
 };
 
 std::string ReadFile(const std::string& path) {
@@ -72,7 +74,11 @@ public:
     RunResult Wait() {
         RunResult r;
         int raw = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &raw, 0) == pid_) r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        struct rusage usage {};
+        if (pid_ > 0 && ::wait4(pid_, &raw, 0, &usage) == pid_) {
+            r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            r.peakKilobytes = usage.ru_maxrss;
+        }
         r.out = ReadFile(out_);
         r.err = ReadFile(err_);
         return r;
@@ -196,6 +202,21 @@ TEST(ExecutableTest, AStoreThatCannotBeWrittenIsReadAndTheNoticeShownOnce) {
     auto store = engine::KeyValueStore::Open(data, nullptr);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetString("PlayerData"), profile) << "nothing written over the stored profile";
+}
+
+// The off-screen driver's swap does nothing; the frames the engine queued there once piled up (2 MB each).
+TEST(ExecutableTest, OffscreenFramesKeepMemoryFlat) {
+    engine::test::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    RunResult first = Process(dir, {"--frames", "100", "--data-dir", data}, env).Wait();
+    if (first.status == 1 && first.err.find("cannot") != std::string::npos) GTEST_SKIP() << "no off-screen GL: " << first.err;
+    ASSERT_EQ(first.status, 0) << first.err;
+    RunResult longer = Process(dir, {"--frames", "1000", "--data-dir", data}, env).Wait();
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    // 900 more frames may cost a few MB of caches, not hundreds.
+    EXPECT_LT(longer.peakKilobytes, first.peakKilobytes + 32 * 1024)
+        << "peak " << first.peakKilobytes << " KB after 100 frames, " << longer.peakKilobytes << " KB after 1000";
 }
 
 }  // namespace
