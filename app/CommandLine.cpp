@@ -124,7 +124,10 @@ std::string DataFolderProblem(const std::string& folder) {
         if (ec) return "cannot create it: " + ec.message();
         if (!fs::is_directory(folder, ec)) return "cannot create it";
     }
-    if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return "no permission to read and write in it";
+    if (::access(folder.c_str(), R_OK | X_OK) != 0) return "no permission to read it";
+    // A store that can be read but not written is still read (the game says progress is not saved).
+    if (::access(folder.c_str(), W_OK) != 0 && !fs::is_regular_file(fs::path(folder) / "prefs.db", ec))
+        return "no permission to write in it";
     return {};
 }
 

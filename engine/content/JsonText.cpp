@@ -1,10 +1,34 @@
 #include "engine/content/JsonText.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+// The library's own document builder, but every failure (syntax, a number beyond the double range, ...)
+// keeps its place instead of leaving as an exception that has lost it.
+class PlaceKeepingBuilder : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    explicit PlaceKeepingBuilder(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        // The first failure is the one to report; the parser may add one for the end it then cannot reach.
+        if (failed) return false;
+        failed = true;
+        // The parser stands after the offending token: point at its start (at least one byte back).
+        const std::size_t back = std::max<std::size_t>(1, token.size());
+        byte = position >= back ? position - back : 0;
+        message = e.what();
+        return false;
+    }
+    bool failed = false;
+    std::size_t byte = 0;
+    std::string message;
+};
+}  // namespace
 
 std::string LineAndColumn(std::string_view text, size_t byte) {
     size_t line = 1, column = 1;
@@ -20,13 +44,21 @@ std::string LineAndColumn(std::string_view text, size_t byte) {
 }
 
 bool ParseJsonText(std::string_view text, const std::string& file, nlohmann::json& out) {
+    nlohmann::json parsed;
+    PlaceKeepingBuilder builder(parsed);
+    bool ok = false;
     try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser reports the byte after the offending one.
-        Log::Error(file + ": malformed JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + e.what());
+        ok = nlohmann::json::sax_parse(text, &builder) && !builder.failed;
+    } catch (const std::exception& e) {
+        // Not expected with the builder above; never let one escape a loader.
+        Log::Error(file + ": malformed JSON: " + e.what());
         return false;
     }
+    if (!ok) {
+        Log::Error(file + ": malformed JSON at " + LineAndColumn(text, builder.byte) + ": " + builder.message);
+        return false;
+    }
+    out = std::move(parsed);
     return true;
 }
 

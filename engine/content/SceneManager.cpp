@@ -101,8 +101,10 @@ void SceneManager::Update() {
         // One template per frame, so the loading screen keeps drawing.
         if (l.next < l.templates.size()) {
             cache.LoadPrefab(l.templates[l.next++]);
-            // Capped: in floats 0.1 + 0.8 × 1 is just above 0.9, and progress must never pass it before activation.
-            l.op->progress = std::min(0.9f, 0.1f + 0.8f * static_cast<float>(l.next) / static_cast<float>(l.templates.size()));
+            // Worked out in double and rounded once, so 3 of 4 templates is the float nearest 0.7 (a float sum
+            // lands a step above it and shows as 70.00001%); capped, as progress never passes 0.9 before activation.
+            const double done = static_cast<double>(l.next) / static_cast<double>(l.templates.size());
+            l.op->progress = std::min(0.9f, static_cast<float>(0.1 + 0.8 * done));
             return;
         }
         l.op->progress = 0.9f;

@@ -122,8 +122,11 @@ void TemplateBuilder::ReadSettings(const nlohmann::json& node, GameObject* go, c
     if (node.contains("tag") && node["tag"].is_string()) go->tag = node["tag"].get<std::string>();
     if (node.contains("rect")) {
         Transform* t = go->transform();
-        if (const ComponentType* rt = ComponentRegistry::Instance().Find(typeid(*t)))
+        if (!node["rect"].is_object()) {
+            Fail(where, "\"rect\" must be an object of RectTransform fields");
+        } else if (const ComponentType* rt = ComponentRegistry::Instance().Find(typeid(*t))) {
             pending.push_back({t, rt, &node["rect"], where + " (RectTransform)"});
+        }
     }
 }
 
@@ -156,7 +159,12 @@ void TemplateBuilder::ReadOverrides(const nlohmann::json& node, GameObject* go, 
                                     std::vector<Pending>& pending) {
     if (!node.contains("set")) return;
     const auto& set = node["set"];
+    if (!set.is_object()) Fail(where, "\"set\" must be an object of component types");
     for (auto it = set.begin(); set.is_object() && it != set.end(); ++it) {
+        if (!it.value().is_object()) {
+            Fail(where, "\"set\" entry \"" + it.key() + "\" must be an object of fields");
+            continue;
+        }
         const ComponentType* type = ComponentRegistry::Instance().Find(it.key());
         Component* target = nullptr;
         if (type)

@@ -113,7 +113,8 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(Offscreen() ? 0 : 1);
+    const bool offscreen = Offscreen();
+    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     UpdateScreenSize(window);
     Renderer& renderer = engine.System<Renderer>();
     int status = 0;
@@ -144,6 +145,7 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         // The picture of the last frame, read before the swap leaves the back buffer undefined.
         if (!options.screenshot.empty() && Done(engine, options) && !renderer.SaveScreenshot(options.screenshot)) status = 1;
         SDL_GL_SwapWindow(window);
+        if (offscreen) renderer.FinishFrame();
     }
     renderer.DetachDevice();
     SDL_GL_DeleteContext(gl);

@@ -395,6 +395,8 @@ void RenderDevice::ReleaseMesh(Mesh& mesh) {
     map.erase(it);
 }
 
+void RenderDevice::Finish() { glFinish(); }
+
 void RenderDevice::BeginFrame(int width, int height, const Color& clear) {
     Impl& m = *impl_;
     m.width = width;

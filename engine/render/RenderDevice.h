@@ -33,6 +33,8 @@ public:
 
     // Per frame: framebuffer size in pixels and the clear.
     void BeginFrame(int width, int height, const Color& clear);
+    // Waits until the GL has run every command given so far.
+    void Finish();
 
     // Scene constants for the 3D pass.
     struct SceneConstants {

@@ -162,6 +162,10 @@ bool Renderer::AttachDevice() {
 
 void Renderer::DetachDevice() { device_.reset(); }
 
+void Renderer::FinishFrame() {
+    if (device_) device_->Finish();
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) const {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;

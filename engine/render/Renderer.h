@@ -45,6 +45,9 @@ public:
     // Creates the GL back end on the current context (the platform calls it once the window exists).
     bool AttachDevice();
     void DetachDevice();
+    // Runs the frame's GL commands to the end. A swap of an off-screen surface does nothing, so without
+    // this nothing ever makes the driver run (and free) the frames it has queued.
+    void FinishFrame();
 
     // RGBA rows from the top of the last frame; false without a device.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;

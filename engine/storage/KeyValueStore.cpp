@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <climits>
@@ -87,10 +88,15 @@ std::string FormatNumber(Number value) {
 }  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataFolder,
-                                                   std::string* error) {
+                                                   std::string* error, OpenProblem* problem) {
+  auto classify = [&](OpenProblem p) {
+    if (problem != nullptr) *problem = p;
+  };
+  classify(OpenProblem::None);
   std::string folderError;
   if (!EnsureFolder(dataFolder, &folderError)) {
     if (error != nullptr) *error = "cannot open key-value store: " + folderError;
+    classify(OpenProblem::Folder);
     return nullptr;
   }
   const std::string path = (std::filesystem::path(dataFolder) / kFileName).string();
@@ -99,6 +105,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataFolder
       *error = "cannot open key-value store " + path + ": " + what + ": " +
                (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
     }
+    const int code = db != nullptr ? (sqlite3_errcode(db) & 0xff) : SQLITE_NOMEM;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) classify(OpenProblem::Damaged);
+    else if (code == SQLITE_READONLY || (db != nullptr && sqlite3_db_readonly(db, "main") == 1)) classify(OpenProblem::ReadOnly);
+    else if (code == SQLITE_CANTOPEN && std::filesystem::is_regular_file(path) && ::access(path.c_str(), R_OK) == 0) classify(OpenProblem::ReadOnly);
+    else classify(OpenProblem::Other);
     sqlite3_close(db);  // harmless on null
     return nullptr;
   };
@@ -132,6 +143,21 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataFolder
   if (sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return fail(db, "create table prefs");
   }
+  // A file cut short or overwritten inside opens fine and fails later, mid-game; find out now.
+  std::string check;
+  if (!QueryText(db, "PRAGMA quick_check", &check)) return fail(db, "check the file");
+  if (check != "ok") {
+    if (error != nullptr) *error = "cannot open key-value store " + path + ": database disk image is malformed: " + check;
+    classify(OpenProblem::Damaged);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    if (error != nullptr) *error = "cannot open key-value store " + path + ": the file cannot be written";
+    classify(OpenProblem::ReadOnly);
+    sqlite3_close(db);
+    return nullptr;
+  }
 
   std::unique_ptr<KeyValueStore> store(new KeyValueStore(path, db));
   std::string prepareError;
@@ -142,9 +168,101 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& dataFolder
   return store;
 }
 
+namespace {
+// A path as an SQLite file URI: the characters that URIs give a meaning are escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += hex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+}  // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenReadOnly(const std::string& dataFolder, std::string* error) {
+  const std::string path = (std::filesystem::path(dataFolder) / kFileName).string();
+  std::string reason = "no such file";
+  // "mode=ro" reads a WAL file when its side files can be made; in a folder that cannot be written they
+  // cannot, and "immutable" reads the file as it stands.
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    if (!std::filesystem::is_regular_file(path)) break;
+    sqlite3* db = nullptr;
+    const std::string uri = FileUri(path, query);
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      std::string ignored;
+      if (QueryText(db, "SELECT count(*) FROM prefs", &ignored)) {
+        std::unique_ptr<KeyValueStore> store(new KeyValueStore(path, db));
+        store->readOnly_ = true;
+        if (store->Prepare(&reason)) return store;
+        continue;
+      }
+    }
+    reason = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+  }
+  if (error != nullptr) *error = "cannot read key-value store " + path + ": " + reason;
+  return nullptr;
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenOrRecover(const std::string& dataFolder,
+                                                            std::vector<std::string>& notes) {
+  std::string error;
+  OpenProblem problem = OpenProblem::None;
+  std::unique_ptr<KeyValueStore> store = Open(dataFolder, &error, &problem);
+  if (store) return store;
+  const std::string path = (std::filesystem::path(dataFolder) / kFileName).string();
+  if (problem == OpenProblem::Damaged) {
+    std::error_code ec;
+    std::string aside;
+    for (int n = 1;; ++n) {
+      aside = path + ".damaged." + std::to_string(n);
+      if (!std::filesystem::exists(aside, ec)) break;
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+      notes.push_back(error + "; it cannot be moved aside (" + ec.message() + "), so nothing is saved this run");
+      return nullptr;
+    }
+    // The side files belong to the damaged file; next to a new one they would be read as its own.
+    for (const char* side : {"-wal", "-shm"}) {
+      std::error_code sideEc;
+      if (std::filesystem::exists(path + side, sideEc)) std::filesystem::rename(path + side, aside + side, sideEc);
+    }
+    notes.push_back(error + "; moved aside as " + aside +
+                    " and a new store is created (the saved profile and its backup were in that file, so play "
+                    "starts from a new profile)");
+    store = Open(dataFolder, &error, &problem);
+    if (!store) notes.push_back(error);
+    return store;
+  }
+  if (problem == OpenProblem::ReadOnly) {
+    std::string readError;
+    store = OpenReadOnly(dataFolder, &readError);
+    if (store) {
+      notes.push_back(path + ": can be read but not written (" + error + "); progress is not saved");
+      return store;
+    }
+    notes.push_back(error + "; " + readError);
+    return nullptr;
+  }
+  notes.push_back(error);
+  return nullptr;
+}
+
 KeyValueStore::KeyValueStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 KeyValueStore::~KeyValueStore() {
+  // The last chance for writes a lock or a full disk held back.
+  if (!pending_.empty()) RetryPending();
   sqlite3_finalize(getStmt_);
   sqlite3_finalize(hasStmt_);
   sqlite3_finalize(setStmt_);
@@ -224,6 +342,23 @@ bool KeyValueStore::Has(const std::string& key) const {
 }
 
 bool KeyValueStore::Set(const std::string& key, const std::string& value) {
+  // Older held-back writes go first, so the store never holds a newer value under an older one.
+  pending_.erase(key);
+  RetryPending();
+  if (Write(key, value)) return true;
+  pending_[key] = value;
+  return false;
+}
+
+bool KeyValueStore::RetryPending() {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (!Write(it->first, it->second)) return false;
+    it = pending_.erase(it);
+  }
+  return true;
+}
+
+bool KeyValueStore::Write(const std::string& key, const std::string& value) {
   StatementUse use(setStmt_);
   if (!Fits(key) || !Fits(value)) {
     Fail("cannot write key", "key or value too long");
@@ -241,6 +376,7 @@ bool KeyValueStore::Set(const std::string& key, const std::string& value) {
 }
 
 bool KeyValueStore::Delete(const std::string& key) {
+  pending_.erase(key);
   StatementUse use(deleteStmt_);
   if (!Fits(key)) {
     Fail("cannot delete key", "key too long");

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,7 +30,16 @@ class KeyValueStore {
   // Opens (creating if needed) `<dataFolder>/prefs.db`, creating the folder and
   // its parents if missing. On failure returns null and, when `error` is not null,
   // sets it to a line naming the file (or folder) and SQLite's or the OS's message.
-  static std::unique_ptr<KeyValueStore> Open(const std::string& dataFolder, std::string* error);
+  // `problem` (when not null) tells a damaged file and one that cannot be written apart from the rest.
+  enum class OpenProblem { None, Folder, Damaged, ReadOnly, Other };
+  static std::unique_ptr<KeyValueStore> Open(const std::string& dataFolder, std::string* error,
+                                             OpenProblem* problem = nullptr);
+  // Opens an existing `<dataFolder>/prefs.db` for reading only; every write then fails (and is kept, below).
+  static std::unique_ptr<KeyValueStore> OpenReadOnly(const std::string& dataFolder, std::string* error);
+  // What a running game uses: Open, except that a damaged file (not a database, truncated, malformed) is
+  // moved aside as `prefs.db.damaged.N` and a new store created, and a file that can be read but not
+  // written is opened read-only. Each of these, and a plain failure, adds one line to `notes`.
+  static std::unique_ptr<KeyValueStore> OpenOrRecover(const std::string& dataFolder, std::vector<std::string>& notes);
 
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -43,7 +54,13 @@ class KeyValueStore {
 
   // Inserts or replaces. Returns true once the write is committed; on failure
   // returns false, the stored value is unchanged and LastError says why. Never throws.
+  // A failed write is kept in memory (reads still give what is committed) and retried before every later write and when the
+  // store closes, so a value is not lost once a lock is gone.
   bool Set(const std::string& key, const std::string& value);
+  // Retries the kept writes; true when none is left.
+  bool RetryPending();
+  size_t PendingWrites() const { return pending_.size(); }
+  bool ReadOnly() const { return readOnly_; }
   // Removes the key; removing an absent key succeeds. Failure as for Set.
   bool Delete(const std::string& key);
 
@@ -76,6 +93,10 @@ class KeyValueStore {
   sqlite3_stmt* setStmt_ = nullptr;
   sqlite3_stmt* deleteStmt_ = nullptr;
   mutable std::string lastError_;
+  bool readOnly_ = false;
+  // Writes that failed, newest value per key, retried in key order.
+  std::map<std::string, std::string> pending_;
+  bool Write(const std::string& key, const std::string& value);
 };
 
 }  // namespace engine

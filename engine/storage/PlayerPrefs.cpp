@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 // The key-value store in the data folder, opened on first use and kept by the running engine (last of its
-// systems to go); null, with one error line, when it cannot be opened.
+// systems to go); a damaged file is moved aside and a new store made; null, with an error line, when no store
+// can be had.
 struct StoreSlot : EngineSystem {
     int order() const override { return -300000; }
     bool tried = false;
@@ -20,9 +21,9 @@ KeyValueStore* Store() {
     StoreSlot& slot = Engine::Get().System<StoreSlot>();
     if (!slot.tried) {
         slot.tried = true;
-        std::string error;
-        slot.store = KeyValueStore::Open(DataFolderOf(Engine::Get().config()), &error);
-        if (!slot.store) Log::Error(error);
+        std::vector<std::string> notes;
+        slot.store = KeyValueStore::OpenOrRecover(DataFolderOf(Engine::Get().config()), notes);
+        for (const std::string& note : notes) Log::Error(note);
     }
     return slot.store.get();
 }
@@ -63,6 +64,11 @@ float PlayerPrefs::GetFloat(const std::string& key, float fallback) {
 bool PlayerPrefs::SetFloat(const std::string& key, float value) {
     KeyValueStore* s = Store();
     return Report(s, s && s->SetFloat(key, value));
+}
+
+bool PlayerPrefs::CanWrite() {
+    KeyValueStore* s = Store();
+    return s && !s->ReadOnly();
 }
 
 }  // namespace engine

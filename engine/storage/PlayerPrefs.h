@@ -15,6 +15,8 @@ public:
     static bool SetInt(const std::string& key, int value);
     static float GetFloat(const std::string& key, float fallback = 0);
     static bool SetFloat(const std::string& key, float value);
+    // False when there is no store or it can only be read: writes will fail (and be retried).
+    static bool CanWrite();
 };
 
 }  // namespace engine

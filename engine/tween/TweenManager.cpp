@@ -29,7 +29,18 @@ float PunchCurve(float p, int n, float elasticity) {
     return waypoint(k) + (waypoint(k + 1) - waypoint(k)) * f;
 }
 
-Transform* TransformOf(TweenData& d) { return static_cast<Transform*>(d.target.get()); }
+// Only transform tweens target a transform; the others hold their owning component, of any type.
+Transform* TransformOf(TweenData& d) {
+    switch (d.kind) {
+        case TweenKind::Scale:
+        case TweenKind::PunchScale:
+        case TweenKind::LocalRotate:
+        case TweenKind::LookAt:
+            return static_cast<Transform*>(d.target.get());
+        default:
+            return nullptr;
+    }
+}
 }  // namespace
 
 TweenManager::TweenManager() {

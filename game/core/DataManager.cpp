@@ -8,7 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneSingleton.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/DebugText.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/MarkTools.h"
@@ -57,6 +60,12 @@ bool SoundOn(float volume) { return std::fabs(volume) > 0.01f; }
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
+
+// Counts stop at the int range's ends: a profile may hold any stored number.
+int Sat(int a, long long b) { return engine::Mathf::SaturatingAdd(a, b); }
+long long LevelGold(const LevelDataResultEntity& r) {
+    return static_cast<long long>(r.RescuedGold) + r.CollectNum + r.CaughtGold;
+}
 }  // namespace
 
 DataManager* DataManager::Instance() {
@@ -70,44 +79,52 @@ void DataManager::OnDestroy() { engine::SceneSingleton<DataManager>::Unregister(
 
 // ---- loading and saving -------------------------------------------------------------------------------
 
-bool DataManager::ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out) {
-    std::string problem;
-    if (PlayerDataEntity::FromJson(text, out, problem)) return true;
-    // Never drop a document we cannot read: park it under a fresh key for someone to look at.
+bool DataManager::ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out, bool& mended) {
+    std::vector<std::string> problems;
+    const bool read = PlayerDataEntity::FromJson(text, std::string("prefs.db ") + key, out, problems);
+    mended = read && !problems.empty();
+    if (problems.empty()) return true;
+    for (const std::string& problem : problems) engine::Log::Error("存档有误：" + key + "：" + problem);
+    // Never drop a document we could not read as it stands: park it under a fresh key for someone to look at.
     std::string aside;
     for (int n = 1;; ++n) {
         aside = UnreadableKeyPrefix + std::to_string(n);
         if (!engine::PlayerPrefs::HasKey(aside)) break;
     }
     const bool kept = engine::PlayerPrefs::SetString(aside, text);
-    engine::Log::Error("存档无法读取：" + key + "（" + problem + "），" +
+    engine::Log::Error((read ? "存档已按成员读取：" : "存档无法读取：") + key + "，" +
                        (kept ? "原文已另存为 " + aside : "原文仍在 " + key + "，另存失败"));
-    return false;
+    return read;
 }
 
 void DataManager::InitPlayerData() {
     const std::string text = engine::PlayerPrefs::GetString(PlayerDataKey);
     PlayerDataEntity loaded;
     _storedText.clear();
+    bool mended = false;
     if (text.empty()) {
         loaded = PlayerDataEntity::CreateNew();
-    } else if (ReadStored(PlayerDataKey, text, loaded)) {
-        _storedText = text;
+    } else if (ReadStored(PlayerDataKey, text, loaded, mended)) {
+        // A mended document is kept aside already; the backup keeps the last document read as it stood.
+        if (!mended) _storedText = text;
     } else {
         const std::string backup = engine::PlayerPrefs::GetString(BackupKey);
-        if (!backup.empty() && ReadStored(BackupKey, backup, loaded)) {
+        bool backupMended = false;
+        if (!backup.empty() && ReadStored(BackupKey, backup, loaded, backupMended)) {
             engine::Log::Error(std::string("存档已从备份 ") + BackupKey + " 恢复");
-            _storedText = backup;
+            if (!backupMended) _storedText = backup;
         } else {
             engine::Log::Error("没有可读的存档备份，已新建存档");
             loaded = PlayerDataEntity::CreateNew();
         }
-        // Replace the unreadable main document now, so the next start does not park it again.
-        PlayerData = loaded;
-        SaveData();
+        mended = true;
     }
     PlayerData = std::move(loaded);
     PlayerData.RepairData();
+    // Told at once, not at the first change, that nothing of this run will be kept.
+    if (!engine::PlayerPrefs::CanWrite()) NoticeSaveFailure();
+    // Replace an unreadable or mended main document now, so the next start does not park it again.
+    if (mended) SaveData();
 
     // At most one free skin per start-up: the first of the list not yet owned.
     for (const PeopleSkinCfg& skin : PrefabsManager::Instance()->PeopleConfigEntities) {
@@ -136,7 +153,25 @@ void DataManager::SaveData() {
     const std::string text = PlayerData.ToJson();
     // Backup first: if the main write is lost, the previous good document is still there.
     if (!_storedText.empty() && _storedText != text) engine::PlayerPrefs::SetString(BackupKey, _storedText);
-    if (engine::PlayerPrefs::SetString(PlayerDataKey, text)) _storedText = text;
+    if (engine::PlayerPrefs::SetString(PlayerDataKey, text)) {
+        _storedText = text;
+        return;
+    }
+    // The store keeps the failed write and retries it with the next save and at exit.
+    NoticeSaveFailure();
+}
+
+void DataManager::NoticeSaveFailure() {
+    if (_saveNoticeGiven) return;
+    _saveNoticeGiven = true;
+    _saveNoticeTime = SaveFailedNoticeSeconds;
+    engine::Log::Error(std::string(SaveFailedNotice) + "：每次保存都会重试");
+}
+
+void DataManager::Update() {
+    if (_saveNoticeTime <= 0) return;
+    _saveNoticeTime -= engine::Time::unscaledDeltaTime();
+    engine::DebugText::Draw(24, 96, SaveFailedNotice, 32, engine::Color(1, 0.35f, 0.3f, 1));
 }
 
 // ---- tables held here ---------------------------------------------------------------------------------
@@ -154,33 +189,33 @@ void DataManager::UpdateSkinCfgs() {
 // ---- gold, keys, progress -----------------------------------------------------------------------------
 
 int DataManager::GetGoldNum() const {
-    int gold = PlayerData.Gold;
-    if (_levelData) gold += _levelData->RescuedGold + _levelData->CollectNum + _levelData->CaughtGold;
-    return gold;
+    if (!_levelData) return PlayerData.Gold;
+    return Sat(PlayerData.Gold, LevelGold(*_levelData));
 }
 
 void DataManager::UpdateGoldNum(int num) {
-    PlayerData.Gold = std::max(0, PlayerData.Gold + num);
+    PlayerData.Gold = std::max(0, Sat(PlayerData.Gold, num));
     SaveData();
     if (ProfileDisplay* ui = Display()) ui->UpdateGoldNum();
 }
 
-int DataManager::GetKeyNum() const { return PlayerData.Key + (_levelData ? _levelData->Key : 0); }
+int DataManager::GetKeyNum() const { return Sat(PlayerData.Key, _levelData ? _levelData->Key : 0); }
 
 void DataManager::UpdateKey(int keyNum) {
-    PlayerData.Key += keyNum;
+    PlayerData.Key = Sat(PlayerData.Key, keyNum);
     if (ProfileDisplay* ui = Display()) ui->UpdateKeyNum(false);
     SaveData();
 }
 
 void DataManager::SetLevel(int level) {
-    PlayerData.Level = level;
+    // Progress counts from 0; a record numbered 0 or below starts from the first level.
+    PlayerData.Level = std::max(0, level);
     PlayerData.CurLevetItem = std::vector<int>();
     SaveData();
 }
 
 int DataManager::NextLevel() {
-    PlayerData.Level += 1;
+    PlayerData.Level = Sat(PlayerData.Level, 1);
     PlayerData.CurLevetItem = std::vector<int>();
     SaveData();
     return PlayerData.Level;
@@ -196,8 +231,8 @@ void DataManager::InitLevelData(std::shared_ptr<LevelDataResultEntity> resultEnt
 }
 
 void DataManager::SaveLevelData(const LevelDataResultEntity& resultEntity) {
-    PlayerData.Gold += resultEntity.RescuedGold + resultEntity.CollectNum + resultEntity.CaughtGold;
-    PlayerData.Key += resultEntity.Key;
+    PlayerData.Gold = Sat(PlayerData.Gold, LevelGold(resultEntity));
+    PlayerData.Key = Sat(PlayerData.Key, resultEntity.Key);
     std::vector<int>& found = GetLevelItemInfo();
     found.insert(found.end(), resultEntity.CurLevetItem.begin(), resultEntity.CurLevetItem.end());
     SaveData();
@@ -238,7 +273,7 @@ void DataManager::SetLevelSkinStep(int step) {
 }
 
 std::optional<int> DataManager::AdvanceSkinProgress() {
-    const int step = PlayerData.Level + 1;
+    const int step = Sat(PlayerData.Level, 1);
     if (!HasNoHaveGoodSkin() || PlayerData.LevelSkinStep >= step) return std::nullopt;
     SetLevelSkinStep(step);
     return PlayerData.LevelSkinStep % 5;
@@ -283,7 +318,7 @@ void DataManager::SetJoystickSize(float size) {
 bool DataManager::IsBossLevel(int levelOrder) const {
     // BossLevel is at least 1 in any sane scene; 0 would divide by zero, so it means "no boss levels".
     if (BossLevel <= 0) return false;
-    return (levelOrder + 1) % BossLevel == 0;
+    return (static_cast<long long>(levelOrder) + 1) % BossLevel == 0;
 }
 
 std::optional<std::vector<int>> DataManager::CanKeyBox() const {

@@ -132,20 +132,30 @@ public:
     std::vector<std::string> GetNameArrayByNum(int num, bool isDebug) const;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // Shown once, for a few seconds, when a save first fails (every later save retries quietly).
+    static constexpr const char* SaveFailedNotice = "进度无法保存";
+    static constexpr float SaveFailedNoticeSeconds = 5.0f;
+    bool SaveFailedNoticeShowing() const { return _saveNoticeTime > 0; }
 
 private:
     void SaveData();
-    // Reads one stored document; an unreadable one is kept under a new unreadable key with an error line.
-    bool ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out);
+    // Reads one stored document. One with problems (unreadable, or read member by member around bad members:
+    // `mended`) is kept under a new unreadable key, with an error line per problem. False when unreadable.
+    bool ReadStored(const std::string& key, const std::string& text, PlayerDataEntity& out, bool& mended);
     void ShowPlayerInfo();
     // The screen showing the profile, if the scene has one.
     static ProfileDisplay* Display();
+    void NoticeSaveFailure();
 
     std::vector<NameCfg> _nameCfgs;
     std::shared_ptr<LevelDataResultEntity> _levelData;
     // The document last written under (or read from) the main key; becomes the backup at the next save.
     std::string _storedText;
+    bool _saveNoticeGiven = false;
+    float _saveNoticeTime = 0;
 };
 
 }  // namespace Tamblewick

@@ -34,12 +34,22 @@ struct PlayerDataEntity {
     // Profiles written before pets existed: a missing Pets becomes an empty list. Nothing else is mended.
     void RepairData();
 
+    // Limits of what is read back: a longer name is cut, a longer list keeps its first entries, and a
+    // larger document is reported (it is read, trimmed by the two limits above).
+    static constexpr size_t MaxNameLength = 64;        // characters
+    static constexpr size_t MaxListLength = 10000;
+    static constexpr size_t MaxDocumentBytes = 1 << 20;
+
     // The document, members in declaration order, a missing list as null.
     std::string ToJson() const;
-    // Reads a stored document. False, with the reason in `problem`, when the text is not JSON, not an
-    // object, has a member of the wrong type, or lacks Skins (every document this game writes has it, so a
-    // document without it is not ours to trust). `out` is only changed on success.
-    static bool FromJson(const std::string& text, PlayerDataEntity& out, std::string& problem);
+    // Reads a stored document member by member, into a fresh record that replaces `out`: a member of the
+    // wrong type keeps its default, an out-of-range number is clamped to its range, bad list entries are
+    // dropped, a missing Skins reads as an empty list, and each of these adds one line to `problems`
+    // naming the member. Integral numbers written as 12.0 read as integers. False only when the text is not
+    // a JSON object at all (`out` unchanged, the reason in `problems`). `source` names the document in the
+    // lines.
+    static bool FromJson(const std::string& text, const std::string& source, PlayerDataEntity& out,
+                         std::vector<std::string>& problems);
 };
 
 }  // namespace Tamblewick

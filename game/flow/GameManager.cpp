@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneSingleton.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/RenderSettings.h"
 #include "game/characters/PetController.h"
 #include "game/characters/PlayerContrller.h"
@@ -118,6 +119,8 @@ void GameManager::LoadLevelSceneWithLevelOpr() {
         DataManager* dm = DataManager::Instance();
         int level = dm ? dm->PlayerData.Level : 0;
         int n = static_cast<int>(levelCfgs_.size());
+        // Safe for any stored number: below 0 counts as the first level.
+        if (level < 0) level = 0;
         LevelCfg& chosen = levelCfgs_[level < n ? level : level % n];
         chosen.Order = level;
         cfg = chosen;
@@ -134,7 +137,7 @@ bool GameManager::LoadLevelScene(const LevelCfg& levelCfg) {
 bool GameManager::InitLevelController(const LevelCfg& levelCfg) {
     // 1, 2.
     if (CameraManager* cam = CameraManager::Instance()) cam->ClearTarget();
-    if (UIManager* ui = UIManager::Instance()) ui->SetLevelNum(levelCfg.Order + 1);
+    if (UIManager* ui = UIManager::Instance()) ui->SetLevelNum(engine::Mathf::SaturatingAdd(levelCfg.Order, 1));
     // 3, 4.
     engine::GameObject* pfb = engine::Resources::TryLoadPrefab(kLevelPath + levelCfg.Name);
     if (!pfb) {
@@ -181,8 +184,9 @@ void GameManager::Temp_LoadLevelScene(const std::string& levelTitle) {
             return;
         }
     }
-    if (DataManager* dm = DataManager::Instance()) dm->SetLevel(cfg->Id - 1);
-    cfg->Order = cfg->Id - 1;
+    // Ids count from 1; one of 0 or below starts from the first level, as SetLevel keeps progress >= 0.
+    cfg->Order = std::max(0, engine::Mathf::SaturatingAdd(cfg->Id, -1));
+    if (DataManager* dm = DataManager::Instance()) dm->SetLevel(cfg->Order);
     LoadLevelScene(*cfg);
 }
 

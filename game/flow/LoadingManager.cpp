@@ -16,13 +16,17 @@ engine::Routine LoadingManager::LoadGame() {
     op_->allowSceneActivation = false;
     while (!op_->isDone) {
         float p = op_->progress;
-        // General number format of a float: up to 7 significant digits, no fixed decimals ("加载进度: 45%",
-        // "加载进度: 12.5%"); the shortest round-trip form would show float noise such as "30.000002%".
-        if (engine::Text* t = progressText.get()) t->text = fmt::format("加载进度: {:.7g}%", p * 100.0f);
+        if (engine::Text* t = progressText.get()) t->text = ProgressLabel(p);
         if (engine::Image* bar = progressBar.get()) bar->fillAmount = p;
         if (p >= 0.9f) op_->allowSceneActivation = true;
         co_await engine::NextFrame();
     }
+}
+
+std::string LoadingManager::ProgressLabel(float progress) {
+    const float percent = progress * 100.0f;
+    // fmt's default for a float is the shortest text that reads back as the same float.
+    return fmt::format("加载进度: {}%", percent);
 }
 
 ENGINE_COMPONENT(LoadingManager) {

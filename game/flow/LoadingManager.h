@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -19,6 +20,10 @@ public:
     engine::Ref<engine::Image> progressBar;
 
     void Start() override;
+
+    // "加载进度: " + the progress × 100 in general number format + "%": the product rounded to single
+    // precision, in the shortest form that reads back as that value (0.7 -> "70", 0.125 -> "12.5").
+    static std::string ProgressLabel(float progress);
 
 private:
     engine::Routine LoadGame();

@@ -6,7 +6,7 @@
 namespace Tamblewick {
 
 std::string TDManager::GetLevelStr(int levelIndex) {
-    const int n = levelIndex + 1;
+    const long long n = static_cast<long long>(levelIndex) + 1;
     std::string bucket;
     if (n <= 10) bucket = std::to_string(n);
     else if (n <= 15) bucket = "11-15";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ namespace {
 struct RunResult {
     int status = -1;
     std::string out, err;
+    long peakKilobytes = 0;  // the process's peak resident memory
 };
 
 std::string ReadFile(const std::string& path) {
@@ -37,7 +39,9 @@ std::string ReadFile(const std::string& path) {
 class Process {
 public:
     // Starts the game with `args`; `env` entries ("NAME=value", or "NAME" to remove it) change the environment.
-    Process(const engine::test::TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& env)
+    // `launcher` (e.g. a command that changes the user) runs the game with the arguments.
+    Process(const engine::test::TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::vector<std::string>& launcher = {})
         : out_(dir.path() + "/stdout"), err_(dir.path() + "/stderr") {
         std::vector<std::string> environment;
         for (char** e = environ; *e; ++e) {
@@ -51,7 +55,9 @@ public:
         }
         for (const std::string& change : env)
             if (change.find('=') != std::string::npos) environment.push_back(change);
-        std::vector<char*> argv{const_cast<char*>(TAMBLEWICK_EXE)};
+        std::vector<char*> argv;
+        for (const std::string& a : launcher) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(const_cast<char*>(TAMBLEWICK_EXE));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
@@ -61,14 +67,18 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&pid_, TAMBLEWICK_EXE, &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&files);
     }
     void Signal(int sig) const { ::kill(pid_, sig); }
     RunResult Wait() {
         RunResult r;
         int raw = 0;
-        if (pid_ > 0 && ::waitpid(pid_, &raw, 0) == pid_) r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        struct rusage usage {};
+        if (pid_ > 0 && ::wait4(pid_, &raw, 0, &usage) == pid_) {
+            r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            r.peakKilobytes = usage.ru_maxrss;
+        }
         r.out = ReadFile(out_);
         r.err = ReadFile(err_);
         return r;
@@ -143,6 +153,70 @@ TEST(ExecutableTest, StopSignalInAHeadlessRunSavesAndExitsCleanly) {
         ASSERT_TRUE(store);
         EXPECT_NE(store->GetString("PlayerData").find("\"Skins\""), std::string::npos);
     }
+}
+
+// Folder permissions bind only a user other than root: run the game as "nobody" when the tests run as root.
+std::vector<std::string> UnprivilegedLauncher() {
+    if (::geteuid() != 0) return {};
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(ExecutableTest, AStoreThatCannotBeWrittenIsReadAndTheNoticeShownOnce) {
+    if (::geteuid() == 0 && !std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to drop root";
+    engine::test::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    const std::string profile = R"({"Name":"Ann","Gold":777,"Level":5,"Skins":[0,1],"Pets":[]})";
+    {
+        auto store = engine::KeyValueStore::Open(data, nullptr);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->Set("PlayerData", profile));
+    }
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data + "/prefs.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    RunResult r = Process(dir, {"--headless", "--seconds", "2", "--data-dir", data}, {}, UnprivilegedLauncher()).Wait();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("can be read but not written"), std::string::npos) << r.err;
+    EXPECT_EQ(Count(r.err, "进度无法保存"), 1u) << r.err;
+    // Progress 5 is read: the level built is not the first one of a new profile.
+    EXPECT_NE(r.err.find("加载关卡预制体："), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("L01_House"), std::string::npos) << r.err;
+
+    // A folder the player may not even read is refused before the run.
+    fs::permissions(data, fs::perms::none);
+    r = Process(dir, {"--headless", "--frames", "1", "--data-dir", data}, {}, UnprivilegedLauncher()).Wait();
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("tamblewick: data folder " + data + ": no permission to read it\n"), std::string::npos) << r.err;
+    fs::permissions(data, fs::perms::owner_all);
+    fs::permissions(data + "/prefs.db", fs::perms::owner_read | fs::perms::owner_write);
+    auto store = engine::KeyValueStore::Open(data, nullptr);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("PlayerData"), profile) << "nothing written over the stored profile";
+}
+
+// The off-screen driver's swap does nothing; the frames the engine queued there once piled up (2 MB each).
+TEST(ExecutableTest, OffscreenFramesKeepMemoryFlat) {
+    engine::test::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    RunResult first = Process(dir, {"--frames", "100", "--data-dir", data}, env).Wait();
+    if (first.status == 1 && first.err.find("cannot") != std::string::npos) GTEST_SKIP() << "no off-screen GL: " << first.err;
+    ASSERT_EQ(first.status, 0) << first.err;
+    RunResult longer = Process(dir, {"--frames", "1000", "--data-dir", data}, env).Wait();
+    ASSERT_EQ(longer.status, 0) << longer.err;
+    // 900 more frames may cost a few MB of caches, not hundreds.
+    EXPECT_LT(longer.peakKilobytes, first.peakKilobytes + 32 * 1024)
+        << "peak " << first.peakKilobytes << " KB after 100 frames, " << longer.peakKilobytes << " KB after 1000";
 }
 
 }  // namespace

@@ -47,6 +47,22 @@ protected:
     test::TempDir assets_{"tamblewick-assets"};
 };
 
+// Each step is the float nearest its exact fraction: 3 of 4 templates is 0.7, not the float just above it.
+TEST_F(SceneManagerTest, ProgressStepsAreTheNearestFloats) {
+    for (const char* key : {"A", "B", "C", "D"})
+        assets_.Write(std::string("Props/") + key + ".json", std::string(R"({"name": ")") + key + "\"}");
+    assets_.Write("Scenes/Four.json", R"({"objects": [{"template": "Props/A"}, {"template": "Props/B"},
+        {"template": "Props/C"}, {"template": "Props/D"}]})");
+    std::shared_ptr<AsyncOperation> op = SceneManager::Get().LoadSceneAsync("Four");
+    op->allowSceneActivation = false;
+    std::vector<float> seen;
+    for (int i = 0; i < 10; ++i) {
+        StepFrames(1);
+        if (seen.empty() || seen.back() != op->progress) seen.push_back(op->progress);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.1f, 0.3f, 0.5f, 0.7f, 0.9f}));
+}
+
 TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
     Ref<GameObject> menu = GameObject::Find("MenuRoot");
     ASSERT_TRUE(menu);

@@ -124,6 +124,12 @@ TEST_F(TemplateBuilderTest, BadInputIsAnErrorLineNamingFileAndProblemAndTheRestI
          {"Props/Bad.json", "A/W", "nested template \"Pieces/Missing\""}},
         {"unknown key", R"({"name": "A", "colour": 1})", {"Props/Bad.json", "unknown key \"colour\""}},
         {"layer out of range", R"({"name": "A", "layer": 32})", {"Props/Bad.json", "\"layer\" must be 0..31"}},
+        {"rect not an object", R"({"name": "A", "rect": "x"})",
+         {"Props/Bad.json", "A", "\"rect\" must be an object"}},
+        {"set not an object", R"({"name": "A", "components": [{"type": "TplPiece"}], "set": [1]})",
+         {"Props/Bad.json", "A", "\"set\" must be an object"}},
+        {"set entry not an object", R"({"name": "A", "components": [{"type": "TplPiece"}], "set": {"TplPiece": 7}})",
+         {"Props/Bad.json", "A", "\"set\" entry \"TplPiece\" must be an object"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

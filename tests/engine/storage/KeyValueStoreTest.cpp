@@ -281,5 +281,83 @@ TEST(KeyValueStoreOpenTest, FailuresNameTheFileAndTheReason) {
   }
 }
 
+// A store with enough rows to span many pages, closed cleanly (the log folded into the file).
+void WriteManyPages(const std::string& folder) {
+  auto store = KeyValueStore::Open(folder, nullptr);
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->Set("key" + std::to_string(i), std::string(500, 'v')));
+}
+
+TEST(KeyValueStoreOpenTest, ADamagedFileIsMovedAsideAndANewStoreCreated) {
+  struct Case {
+    const char* name;
+    void (*damage)(const TempFolder&);
+  };
+  const Case cases[] = {
+      {"random bytes", [](const TempFolder& t) { WriteFile(t / "prefs.db", std::string(8192, 'z')); }},
+      {"truncated",
+       [](const TempFolder& t) {
+         WriteManyPages(t.Path());
+         std::filesystem::resize_file(t / "prefs.db", std::filesystem::file_size(t / "prefs.db") / 2);
+       }},
+      {"pages overwritten",
+       [](const TempFolder& t) {
+         WriteManyPages(t.Path());
+         std::fstream f(t / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(4096 * 3);
+         const std::string junk(4096 * 4, '\x5a');
+         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    c.damage(temp);
+    const auto damagedSize = std::filesystem::file_size(temp / "prefs.db");
+    std::vector<std::string> notes;
+    auto store = KeyValueStore::OpenOrRecover(temp.Path(), notes);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->ReadOnly());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("moved aside as " + (temp / "prefs.db.damaged.1")), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("backup"), std::string::npos) << "says the profile's backup cannot help: " << notes[0];
+    EXPECT_EQ(std::filesystem::file_size(temp / "prefs.db.damaged.1"), damagedSize) << "kept as it was";
+    EXPECT_TRUE(store->Set("PlayerData", "{}"));
+    EXPECT_EQ(store->Get("PlayerData"), "{}");
+    store.reset();
+
+    // A second damaged file takes the next number.
+    WriteFile(temp / "prefs.db", std::string(8192, 'q'));
+    notes.clear();
+    ASSERT_NE(KeyValueStore::OpenOrRecover(temp.Path(), notes), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(temp / "prefs.db.damaged.2"));
+    EXPECT_EQ(std::filesystem::file_size(temp / "prefs.db.damaged.1"), damagedSize);
+  }
+}
+
+// A write that met a lock is kept and goes in with the next write, or when the store closes.
+TEST_F(KeyValueStoreTest, AWriteHeldBackByALockIsWrittenOnceTheLockIsGone) {
+  ASSERT_TRUE(store_->Set("PlayerData", "old"));
+  {
+    RawConnection other(store_->Path());
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    EXPECT_FALSE(store_->Set("PlayerData", "new"));
+    EXPECT_EQ(store_->PendingWrites(), 1u);
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
+  }
+  EXPECT_TRUE(store_->Set("Other", "x"));
+  EXPECT_EQ(store_->PendingWrites(), 0u);
+  EXPECT_EQ(store_->Get("PlayerData"), "new");
+
+  {
+    RawConnection other(store_->Path());
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    EXPECT_FALSE(store_->Set("PlayerData", "newer"));
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
+  }
+  store_.reset();  // as at exit
+  EXPECT_EQ(OpenStore()->Get("PlayerData"), "newer");
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Ref.h"
 #include "game/core/EventUtil.h"
 #include "game/flow/GameFixture.h"
@@ -37,6 +39,31 @@ TEST_F(GameManagerTest, LevelIndexPastTheTableWrapsAndKeepsCountingTheOrder) {
     EXPECT_EQ(level->levelCfg().Order, 45);
     EXPECT_EQ(gm->levelCfgs()[21].Order, 45);
     EXPECT_EQ(ui->levelNum, 46);
+    EXPECT_FALSE(log().HasError()) << log().Errors().front();
+}
+
+// Any stored progress picks a record: below 0 the first, at the top of the int range the wrapped one, and
+// the level label stops at the largest int.
+TEST_F(GameManagerTest, LevelChoiceIsSafeForEveryInteger) {
+    MakeGame();
+    WriteLevel(Shipped(1).Name, LevelJson(People({Named("Player"), Named("A")})));
+    WriteLevel(Shipped(8).Name, LevelJson(People({Named("Player"), Named("A")})));
+    const struct {
+        int level;
+        int id;
+        int label;
+    } cases[] = {
+        {-1, 1, 1},
+        {std::numeric_limits<int>::min(), 1, 1},
+        {std::numeric_limits<int>::max(), 8, std::numeric_limits<int>::max()},  // position INT_MAX % 24 = 7
+    };
+    for (const auto& c : cases) {
+        dm->PlayerData.Level = c.level;
+        gm->LoadLevelSceneWithLevelOpr();
+        ASSERT_NE(gm->CurLevelCtrl(), nullptr) << c.level;
+        EXPECT_EQ(gm->CurLevelCtrl()->Id(), c.id) << c.level;
+        EXPECT_EQ(ui->levelNum, c.label) << c.level;
+    }
     EXPECT_FALSE(log().HasError()) << log().Errors().front();
 }
 

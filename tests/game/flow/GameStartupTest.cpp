@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/CoreFixture.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LoadingManager.h"
 #include "game/match/LevelController.h"
 
 namespace Tamblewick::test {
@@ -98,24 +101,24 @@ TEST_F(GameStartupTest, LoadingScreenShowsProgressAndBringsUpTheGame) {
     for (const std::string& s : shown) {
         ASSERT_EQ(s.rfind(prefix, 0), 0u) << s;
         ASSERT_EQ(s.back(), '%') << s;
-        // A float's general format has at most 7 significant digits: 0.3 of the way shows "30%", never
-        // the binary noise of "30.000002%".
+        // The shortest form of a float: the text reads back as a float that prints as the same text.
         const std::string number = s.substr(prefix.size(), s.size() - prefix.size() - 1);
-        int significant = 0;
-        bool leading = true;
-        for (char ch : number) {
-            if (ch < '0' || ch > '9') continue;
-            if (leading && ch == '0') continue;
-            leading = false;
-            ++significant;
-        }
-        EXPECT_LE(significant, 7) << s;
+        EXPECT_EQ(fmt::format("{}", std::stof(number)), number) << s;
     }
     // General number format: the held-back load shows "90%", not "90.0%".
     EXPECT_EQ(shown.back(), "加载进度: 90%");
     EXPECT_FLOAT_EQ(lastFill, 0.9f);
     StepFrames(1);
     EXPECT_TRUE(log().ContainsInfo("进入游戏"));
+}
+
+TEST(LoadingLabelTest, ProgressInTheShortestFormOfTheSingleProduct) {
+    const std::pair<float, const char*> cases[] = {
+        {0.7f, "加载进度: 70%"},     {0.9f, "加载进度: 90%"},   {0.1f, "加载进度: 10%"}, {0.125f, "加载进度: 12.5%"},
+        {0.3f, "加载进度: 30.000002%"},  // 0.3f × 100 rounds to the float just above 30
+        {0.0f, "加载进度: 0%"},
+    };
+    for (const auto& [progress, label] : cases) EXPECT_EQ(LoadingManager::ProgressLabel(progress), label) << progress;
 }
 
 }  // namespace
