@@ -282,7 +282,6 @@ bool AStarSearch::Run(int maxExpansions) {
     while (heapSize_ > 0) {
         if (budget-- <= 0) return false;
         const int cur = HeapPop();
-        ++result_.expanded;
         if (goal_ >= 0) {
             if (cur == goal_) {
                 Finish(cur, true);
@@ -292,6 +291,8 @@ bool AStarSearch::Run(int maxExpansions) {
             Finish(cur, false);
             return true;
         }
+        // Counted once its successors are generated: reaching the goal expands nothing.
+        ++result_.expanded;
         if (jump_) ExpandJumpPoints(cur);
         else ExpandNeighbours(cur);
     }

@@ -25,7 +25,7 @@ struct PathResult {
     double length = 0.0;   // [wu] along the node path; straight moves nodeSize, diagonal √2 × nodeSize
     int startNode = -1;
     int endNode = -1;      // goal node when Complete, closest reachable node when Partial
-    int expanded = 0;      // nodes closed by the search (jump points with jump-point search)
+    int expanded = 0;      // nodes whose successors were generated (jump points with jump-point search)
     int straightSteps = 0; // moves of the node path along an axis
     int diagonalSteps = 0; // and diagonal ones: length = (straight + diagonal × √2) × nodeSize
     bool found() const { return status != PathStatus::NoStart; }
