@@ -21,6 +21,7 @@ constexpr int8_t kDiagonalOf[4][4] = {{-1, 4, -1, 7}, {4, -1, 5, -1}, {-1, 5, -1
 // Straight parts of a diagonal direction: along x, along z.
 constexpr int kPartX[8] = {0, 0, 0, 0, 0, 2, 2, 0};
 constexpr int kPartZ[8] = {0, 0, 0, 0, 1, 1, 3, 3};
+constexpr int kReverse[8] = {2, 3, 0, 1, 6, 7, 4, 5};
 
 double Cost(int32_t straight, int32_t diagonal) {
     return static_cast<double>(straight) + static_cast<double>(diagonal) * kSqrt2;
@@ -87,6 +88,9 @@ inline void AStarSearch::HeapUp(int pos, OpenEntry e) {
     records_[e.node].heapIndex = pos;
 }
 
+// Pops move the hole left at the top down to a leaf along the smaller
+// children, then sift the last entry up from there: it belongs near the
+// bottom, so this takes about half the comparisons of sifting it down.
 inline void AStarSearch::HeapDown(int pos, OpenEntry e) {
     for (;;) {
         int child = 2 * pos + 1;
@@ -96,14 +100,11 @@ inline void AStarSearch::HeapDown(int pos, OpenEntry e) {
             const OpenEntry& b = heap_[child + 1];
             if (b.f < a.f || (b.f == a.f && b.h < a.h)) ++child;
         }
-        const OpenEntry& c = heap_[child];
-        if (!(c.f < e.f || (c.f == e.f && c.h < e.h))) break;
-        heap_[pos] = c;
-        records_[c.node].heapIndex = pos;
+        heap_[pos] = heap_[child];
+        records_[heap_[pos].node].heapIndex = pos;
         pos = child;
     }
-    heap_[pos] = e;
-    records_[e.node].heapIndex = pos;
+    HeapUp(pos, e);
 }
 
 inline void AStarSearch::HeapPush(const OpenEntry& e) { HeapUp(heapSize_++, e); }
@@ -138,7 +139,9 @@ inline void AStarSearch::Relax(int nb, int x, int z, int32_t straight, int32_t d
 inline void AStarSearch::ExpandNeighbours(int cur) {
     const Record rc = records_[cur];
     const int x = cur % width_, z = cur / width_;
-    for (unsigned m = links_[cur]; m != 0; m &= m - 1) {
+    // The way back leads to a closed node.
+    const unsigned back = rc.dir < 0 ? 0u : 1u << kReverse[rc.dir];
+    for (unsigned m = links_[cur] & ~back; m != 0; m &= m - 1) {
         const int d = __builtin_ctz(m);
         const bool straight = d < 4;
         Relax(cur + offset_[d], x + GridGraph::kDirX[d], z + GridGraph::kDirZ[d], rc.straight + (straight ? 1 : 0),
