@@ -22,6 +22,9 @@ constexpr int8_t kDiagonalOf[4][4] = {{-1, 4, -1, 7}, {4, -1, 5, -1}, {-1, 5, -1
 constexpr int kPartX[8] = {0, 0, 0, 0, 0, 2, 2, 0};
 constexpr int kPartZ[8] = {0, 0, 0, 0, 1, 1, 3, 3};
 constexpr int kReverse[8] = {2, 3, 0, 1, 6, 7, 4, 5};
+// A jump-point expansion costs one expansion of the budget, plus one for every
+// this many nodes its straight scans step over (they cost a few loads each).
+constexpr int kScansPerExpansion = 16;
 
 double Cost(int32_t straight, int32_t diagonal) {
     return static_cast<double>(straight) + static_cast<double>(diagonal) * kSqrt2;
@@ -151,7 +154,7 @@ inline void AStarSearch::ExpandNeighbours(int cur) {
 
 // Moving along an axis, a node is a jump point when a side neighbour opens up
 // that the node behind it could not reach: the only optimal way there turns here.
-inline int AStarSearch::JumpStraight(int from, int dir, int& steps) const {
+inline int AStarSearch::JumpStraight(int from, int dir, int& steps) {
     const uint8_t sides = kSides[dir];
     const uint8_t bit = static_cast<uint8_t>(1u << dir);
     const int step = offset_[dir];
@@ -159,11 +162,15 @@ inline int AStarSearch::JumpStraight(int from, int dir, int& steps) const {
     uint8_t c = links_[cur];
     int n = 0;
     for (;;) {
-        if (!(c & bit)) return -1;
+        if (!(c & bit)) {
+            scanned_ += n;
+            return -1;
+        }
         const int next = cur + step;
         ++n;
         const uint8_t nc = links_[next];
         if (next == goal_ || (nc & ~c & sides)) {
+            scanned_ += n;
             steps = n;
             return next;
         }
@@ -174,17 +181,21 @@ inline int AStarSearch::JumpStraight(int from, int dir, int& steps) const {
 
 // Without corner cutting a diagonal move has no forced neighbours: a node is a
 // jump point when one of its two straight scans finds one.
-inline int AStarSearch::JumpDiagonal(int from, int dir, int& steps) const {
+inline int AStarSearch::JumpDiagonal(int from, int dir, int& steps) {
     const uint8_t bit = static_cast<uint8_t>(1u << dir);
     const int step = offset_[dir];
     int cur = from;
     int n = 0;
     for (;;) {
-        if (!(links_[cur] & bit)) return -1;
+        if (!(links_[cur] & bit)) {
+            scanned_ += n;
+            return -1;
+        }
         const int next = cur + step;
         ++n;
         int unused;
         if (next == goal_ || JumpStraight(next, kPartX[dir], unused) >= 0 || JumpStraight(next, kPartZ[dir], unused) >= 0) {
+            scanned_ += n;
             steps = n;
             return next;
         }
@@ -272,7 +283,7 @@ void AStarSearch::Begin(int startNode, int goalNode) {
     running_ = true;
 }
 
-bool AStarSearch::Run(int maxExpansions) {
+bool AStarSearch::Run(int& budget) {
     if (!running_) return true;
     if (graph_.Version() != graphVersion_ || records_.size() != static_cast<size_t>(graph_.NodeCount())) {
         // Re-scanned under a sliced search: its node indices mean nothing now.
@@ -281,9 +292,8 @@ bool AStarSearch::Run(int maxExpansions) {
         nodePath_.clear();
         return true;
     }
-    int budget = maxExpansions;
     while (heapSize_ > 0) {
-        if (budget-- <= 0) return false;
+        if (budget <= 0) return false;
         const int cur = HeapPop();
         if (goal_ >= 0) {
             if (cur == goal_) {
@@ -296,8 +306,14 @@ bool AStarSearch::Run(int maxExpansions) {
         }
         // Counted once its successors are generated: reaching the goal expands nothing.
         ++result_.expanded;
-        if (jump_) ExpandJumpPoints(cur);
-        else ExpandNeighbours(cur);
+        if (jump_) {
+            scanned_ = 0;
+            ExpandJumpPoints(cur);
+            budget -= 1 + scanned_ / kScansPerExpansion;
+        } else {
+            ExpandNeighbours(cur);
+            --budget;
+        }
     }
     // Unreachable with correct areas; should it happen, a plain search settles it.
     if (jump_) {
@@ -307,7 +323,7 @@ bool AStarSearch::Run(int maxExpansions) {
         Begin(start_, goal_);
         allowJumpPoints = keep;
         result_.expanded = expanded;
-        return Run(std::max(budget, 0));
+        return Run(budget);
     }
     Finish(start_, false);
     return true;
@@ -340,7 +356,8 @@ void AStarSearch::Finish(int end, bool complete) {
 
 PathResult AStarSearch::Search(int startNode, int goalNode) {
     Begin(startNode, goalNode);
-    Run(INT_MAX);
+    int unlimited = INT_MAX;
+    Run(unlimited);
     return result_;
 }
 

@@ -74,10 +74,12 @@ public:
     PathResult Search(int startNode, int goalNode);
 
     // The same in slices: Begin sets the search up (no expansion yet), each Run
-    // expands at most maxExpansions nodes and returns true once the search is
-    // over. A search whose graph changed since Begin ends with NoStart.
+    // spends at most `budget` node expansions (taking them off it) and returns
+    // true once the search is over. A jump-point expansion counts one more for
+    // every 16 nodes its scans step over, so the budget bounds time either way.
+    // A search whose graph changed since Begin ends with NoStart.
     void Begin(int startNode, int goalNode);
-    bool Run(int maxExpansions);
+    bool Run(int& budget);
     bool Running() const { return running_; }
     // Counted so far while running; final once Run returned true.
     const PathResult& Result() const { return result_; }
@@ -119,8 +121,8 @@ private:
     void ExpandNeighbours(int cur);
     void ExpandJumpPoints(int cur);
     // Next jump point from `from` in direction dir and the moves to it; -1 when none.
-    int JumpStraight(int from, int dir, int& steps) const;
-    int JumpDiagonal(int from, int dir, int& steps) const;
+    int JumpStraight(int from, int dir, int& steps);
+    int JumpDiagonal(int from, int dir, int& steps);
     void Finish(int end, bool complete);
 
     const GridGraph& graph_;
@@ -145,6 +147,7 @@ private:
     int goalX_ = 0, goalZ_ = 0;
     double targetH_ = 0.0;   // [cells] stop at the first node this close to the goal
     int offset_[8] = {};
+    int scanned_ = 0;        // nodes stepped over by the jumps of one expansion
 };
 
 }  // namespace engine
