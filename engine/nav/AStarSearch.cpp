@@ -252,26 +252,35 @@ void AStarSearch::Begin(int startNode, int goalNode) {
     for (int d = 0; d < 8; ++d) offset_[d] = GridGraph::kDirX[d] + GridGraph::kDirZ[d] * width_;
 
     const bool goalValid = goalNode >= 0 && goalNode < count;
-    goalX_ = (goalValid ? goalNode : startNode) % width_;
-    goalZ_ = (goalValid ? goalNode : startNode) / width_;
     const int area = graph_.Area(startNode);
-    const bool reachable = goalValid && graph_.Node(goalNode).walkable && graph_.Area(goalNode) == area;
-    goal_ = reachable ? goalNode : -1;
-    targetH_ = 0.0;
-    if (goalValid && !reachable) {
-        // The goal lies beyond this area: aim for its closest node. The search stops
-        // at the first of them it closes, which is the one reached the cheapest way.
+    reachesGoal_ = goalValid && graph_.Node(goalNode).walkable && graph_.Area(goalNode) == area;
+    goal_ = reachesGoal_ ? goalNode : startNode;
+    if (goalValid && !reachesGoal_) {
+        // The goal lies beyond this area: head for the area's node closest to it
+        // (of equals, the one nearest the start) instead of exhausting the area.
+        goalX_ = goalNode % width_;
+        goalZ_ = goalNode / width_;
+        const int sx = startNode % width_, sz = startNode / width_;
+        double bestH = 0.0, bestFromStart = 0.0;
         bool any = false;
         for (int z = 0, i = 0; z < graph_.Depth(); ++z)
             for (int x = 0; x < width_; ++x, ++i) {
                 if (graph_.Area(i) != area) continue;
                 const double h = Heuristic(x, z);
-                if (!any || h < targetH_) targetH_ = h;
-                any = true;
+                if (any && h > bestH) continue;
+                const int dx = std::abs(x - sx), dz = std::abs(z - sz);
+                const double fromStart = Cost(std::max(dx, dz) - std::min(dx, dz), std::min(dx, dz));
+                if (!any || h < bestH || fromStart < bestFromStart) {
+                    goal_ = i;
+                    bestH = h;
+                    bestFromStart = fromStart;
+                    any = true;
+                }
             }
     }
-    // Jump points only towards a goal node: their pruning skips most nodes, the closest of which may be one.
-    jump_ = allowJumpPoints && reachable && graph_.IsUniform();
+    goalX_ = goal_ % width_;
+    goalZ_ = goal_ / width_;
+    jump_ = allowJumpPoints && graph_.IsUniform();
 
     heapSize_ = 0;
     Record& s = records_[startNode];
@@ -295,13 +304,8 @@ bool AStarSearch::Run(int& budget) {
     while (heapSize_ > 0) {
         if (budget <= 0) return false;
         const int cur = HeapPop();
-        if (goal_ >= 0) {
-            if (cur == goal_) {
-                Finish(cur, true);
-                return true;
-            }
-        } else if (Heuristic(cur % width_, cur / width_) == targetH_) {
-            Finish(cur, false);
+        if (cur == goal_) {
+            Finish(cur, reachesGoal_);
             return true;
         }
         // Counted once its successors are generated: reaching the goal expands nothing.
@@ -320,7 +324,7 @@ bool AStarSearch::Run(int& budget) {
         const int expanded = result_.expanded;
         const bool keep = allowJumpPoints;
         allowJumpPoints = false;
-        Begin(start_, goal_);
+        Begin(start_, reachesGoal_ ? goal_ : -1);
         allowJumpPoints = keep;
         result_.expanded = expanded;
         return Run(budget);

@@ -42,8 +42,9 @@ struct PathResult {
 // up to twice the nodes.
 //
 // A goal outside the start's area (GridGraph::Area) is known unreachable before
-// searching: the search then heads for the reachable node closest to it, found
-// by one pass over the nodes, instead of exhausting the area.
+// searching: the search then heads for the area's node closest to it (of equals,
+// the one nearest the start), found by one pass over the nodes, instead of
+// exhausting the area.
 //
 // A search can run in slices (Begin, then Run with a budget of expansions until
 // it returns true), so a long one spreads over several frames.
@@ -143,9 +144,9 @@ private:
     uint32_t graphVersion_ = 0;
     int width_ = 0;
     int start_ = -1;
-    int goal_ = -1;          // -1 when the goal is not the stopping node
+    int goal_ = -1;          // node the search stops at: the goal, or the closest reachable node
+    bool reachesGoal_ = false;
     int goalX_ = 0, goalZ_ = 0;
-    double targetH_ = 0.0;   // [cells] stop at the first node this close to the goal
     int offset_[8] = {};
     int scanned_ = 0;        // nodes stepped over by the jumps of one expansion
 };
