@@ -32,6 +32,8 @@ void GridGraph::Fit(int w, int d) {
             n.connections = 0;
         }
     }
+    areas_.assign(nodes_.size(), -1);
+    uniform_ = true;
     ++version_;
 }
 
@@ -95,6 +97,50 @@ void GridGraph::Connect() {
             if (!HasConnection(bx, az) || !HasConnection(bz, ax)) continue;
             n.connections |= static_cast<uint8_t>(1u << dir);
         }
+    }
+    // Uniform when no move was dropped for its height: the masks then equal the
+    // ones the walkable flags alone give.
+    uniform_ = true;
+    auto open = [this](int i) { return i >= 0 && nodes_[i].walkable; };
+    for (const GridNode& n : nodes_) {
+        if (!n.walkable) continue;
+        uint8_t expected = 0;
+        for (int dir = 0; dir < 8; ++dir) {
+            if (!open(Neighbour(n.index, dir))) continue;
+            if (dir >= 4 && (!open(Neighbour(n.index, OrthDirX(kDirX[dir]))) || !open(Neighbour(n.index, OrthDirZ(kDirZ[dir])))))
+                continue;
+            expected |= static_cast<uint8_t>(1u << dir);
+        }
+        if (expected != n.connections) {
+            uniform_ = false;
+            break;
+        }
+    }
+    FindAreas();
+}
+
+void GridGraph::FindAreas() {
+    // Flood fill per area; runs with each scan, never per query.
+    areas_.assign(nodes_.size(), -1);
+    areaQueue_.resize(nodes_.size());
+    int next = 0;
+    for (const GridNode& seed : nodes_) {
+        if (!seed.walkable || areas_[seed.index] >= 0) continue;
+        int head = 0, tail = 0;
+        areaQueue_[tail++] = seed.index;
+        areas_[seed.index] = next;
+        while (head < tail) {
+            const int i = areaQueue_[head++];
+            const uint8_t links = nodes_[i].connections;
+            for (int dir = 0; dir < 8; ++dir) {
+                if (!((links >> dir) & 1u)) continue;
+                const int o = i + kDirX[dir] + kDirZ[dir] * width_;
+                if (areas_[o] >= 0) continue;
+                areas_[o] = next;
+                areaQueue_[tail++] = o;
+            }
+        }
+        ++next;
     }
 }
 

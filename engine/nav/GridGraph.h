@@ -91,18 +91,29 @@ public:
     const Matrix4x4& WorldToGraph() const { return worldToGraph_; }
     // Bumped whenever the nodes change, so searchers know to re-size.
     uint32_t Version() const { return version_; }
+    // Connected area of a node: two walkable nodes share one exactly when a path
+    // joins them (moves are symmetric). -1 for unwalkable nodes.
+    int Area(int index) const { return areas_[index]; }
+    // Every connection follows from the walkable flags alone: straight moves to
+    // any walkable neighbour, diagonals wherever both sides are walkable too (no
+    // move dropped for its height). Jump-point search relies on it.
+    bool IsUniform() const { return uniform_; }
 
 private:
     void Fit(int w, int d);
     void Connect();
+    void FindAreas();
 
     std::vector<GridNode> nodes_;
+    std::vector<int> areas_;
+    std::vector<int> areaQueue_;  // scratch of FindAreas
     int width_ = 0;
     int depth_ = 0;
     float builtNodeSize_ = 1.0f;
     Matrix4x4 graphToWorld_;
     Matrix4x4 worldToGraph_;
     uint32_t version_ = 0;
+    bool uniform_ = true;
 };
 
 }  // namespace engine

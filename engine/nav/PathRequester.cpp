@@ -32,12 +32,14 @@ void PathRequester::StartPath(const Vector3& from, const Vector3& to, Callback c
     to_ = to;
     callback_ = std::move(callback);
     pending_ = true;
+    ++serial_;
     Engine::Get().System<PathService>().Enqueue(this);
 }
 
 void PathRequester::CancelCurrentPath() {
     // The queue entry stays and is skipped when reached; removing it would mean a search of the ring.
     pending_ = false;
+    ++serial_;
     callback_ = nullptr;
 }
 

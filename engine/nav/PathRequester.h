@@ -48,6 +48,7 @@ private:
     Vector3 to_;
     Callback callback_;
     Path path_;
+    uint32_t serial_ = 0;      // bumped by every request and cancel, so a search under way sees it is outdated
     bool pending_ = false;     // a request waits for its search
     bool queued_ = false;      // an entry sits in the service's queue (may be stale)
     bool registered_ = false;

@@ -50,32 +50,68 @@ void PathService::AddPathfinder(Pathfinder* p) {
 
 void PathService::RemovePathfinder(Pathfinder* p) {
     pathfinders_.erase(std::remove(pathfinders_.begin(), pathfinders_.end(), p), pathfinders_.end());
+    // A search under way on it starts over on whichever graph is live next.
+    if (currentPathfinder_ == p) currentPathfinder_ = nullptr;
+}
+
+PathRequester* PathService::NextWaiting(int& taken, int waiting) {
+    while (taken < waiting && count_ > 0) {
+        PathRequester* r = ring_[head_].get();
+        ring_[head_].reset();
+        head_ = (head_ + 1) % static_cast<int>(ring_.size());
+        --count_;
+        ++taken;
+        if (!r) continue;  // destroyed while waiting
+        r->queued_ = false;
+        if (r->pending_) return r;  // otherwise cancelled or disabled
+    }
+    return nullptr;
+}
+
+void PathService::Start(PathRequester& r) {
+    current_ = &r;
+    hasCurrent_ = true;
+    currentSerial_ = r.serial_;
+    currentPathfinder_ = activePathfinder();
+    if (currentPathfinder_) currentPathfinder_->BeginPath(r.from_, r.to_);
 }
 
 void PathService::AfterFixedStep() {
     // Only the entries waiting now: a callback that asks again is served on a later step.
     const int waiting = count_;
-    const int budget = std::max(maxRequestsPerStep, 1);
-    int served = 0;
-    for (int k = 0; k < waiting && served < budget; ++k) {
-        PathRequester* r = ring_[head_].get();
-        ring_[head_].reset();
-        head_ = (head_ + 1) % static_cast<int>(ring_.size());
-        --count_;
-        if (!r) continue;  // destroyed while waiting
-        r->queued_ = false;
-        if (!r->pending_) continue;  // cancelled or disabled
-        Serve(*r);
+    const int maxResults = std::max(maxRequestsPerStep, 1);
+    int budget = std::max(maxExpansionsPerStep, 1);
+    int taken = 0, served = 0;
+    while (served < maxResults && budget > 0) {
+        PathRequester* r = current_.get();
+        if (hasCurrent_ && (!r || !r->pending_)) {
+            // Destroyed, cancelled or disabled while its search was cut off.
+            hasCurrent_ = false;
+            current_.reset();
+            continue;
+        }
+        if (!hasCurrent_) {
+            r = NextWaiting(taken, waiting);
+            if (!r) break;
+            Start(*r);
+        } else if (r->serial_ != currentSerial_ || activePathfinder() != currentPathfinder_) {
+            Start(*r);  // asked again, or another level went live, while it was searching
+        }
+        PathResult result;
+        if (currentPathfinder_) {
+            if (!currentPathfinder_->ContinuePath(budget, r->path_.vectorPath, result)) break;  // resumes next step
+        } else {
+            r->path_.vectorPath.clear();
+        }
+        hasCurrent_ = false;
+        current_.reset();
+        Deliver(*r, result);
         ++served;
     }
 }
 
-void PathService::Serve(PathRequester& r) {
+void PathService::Deliver(PathRequester& r, const PathResult& result) {
     Path& path = r.path_;
-    Pathfinder* pf = activePathfinder();
-    PathResult result;
-    if (pf) result = pf->FindPath(r.from_, r.to_, path.vectorPath);
-    else path.vectorPath.clear();
     path.status = result.status;
     path.expanded = result.expanded;
 

@@ -22,12 +22,14 @@ Pathfinder* Pathfinder::active() {
 }
 
 GridGraph& Pathfinder::AddGraph() {
+    ++graphsChanged_;
     graphs_.push_back(std::make_unique<GridGraph>());
     searches_.push_back(std::make_unique<AStarSearch>(*graphs_.back()));
     return *graphs_.back();
 }
 
 void Pathfinder::ClearGraphs() {
+    ++graphsChanged_;
     searches_.clear();  // they refer to the graphs
     graphs_.clear();
 }
@@ -80,7 +82,7 @@ Vector3 Pathfinder::GetNearest(const Vector3& p, bool walkableOnly) const {
     return best;
 }
 
-PathResult Pathfinder::FindPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& out) {
+int Pathfinder::StartGraph(const Vector3& from) const {
     int bestGraph = -1;
     float bestSq = 0.0f;
     for (size_t k = 0; k < graphs_.size(); ++k) {
@@ -92,11 +94,47 @@ PathResult Pathfinder::FindPath(const Vector3& from, const Vector3& to, std::vec
             bestSq = dSq;
         }
     }
-    if (bestGraph < 0) {
+    return bestGraph;
+}
+
+PathResult Pathfinder::FindPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& out) {
+    const int graph = StartGraph(from);
+    if (graph < 0) {
         out.clear();
         return {};
     }
-    return searches_[bestGraph]->FindPath(from, to, out, PathPoints::Corners);
+    return searches_[graph]->FindPath(from, to, out, PathPoints::Corners);
+}
+
+void Pathfinder::BeginPath(const Vector3& from, const Vector3& to) {
+    sliced_.from = from;
+    sliced_.to = to;
+    sliced_.graph = StartGraph(from);
+    sliced_.graphsChanged = graphsChanged_;
+    sliced_.scanCount = scanCount_;
+    if (sliced_.graph < 0) return;
+    const GridGraph& g = *graphs_[sliced_.graph];
+    AStarSearch& search = *searches_[sliced_.graph];
+    search.Begin(g.NearestNodeIndex(from, true), g.NearestNodeIndex(to, true));
+    sliced_.searchId = search.SearchId();
+    sliced_.graphVersion = g.Version();
+}
+
+bool Pathfinder::ContinuePath(int& budget, std::vector<Vector3>& out, PathResult& result) {
+    const bool stale = sliced_.graphsChanged != graphsChanged_ || sliced_.scanCount != scanCount_ ||
+                       (sliced_.graph >= 0 && (searches_[sliced_.graph]->SearchId() != sliced_.searchId ||
+                                               graphs_[sliced_.graph]->Version() != sliced_.graphVersion));
+    if (stale) BeginPath(sliced_.from, sliced_.to);
+    if (sliced_.graph < 0) {
+        out.clear();
+        result = {};
+        return true;
+    }
+    AStarSearch& search = *searches_[sliced_.graph];
+    if (!search.Run(budget)) return false;
+    search.WritePoints(out, PathPoints::Corners);
+    result = search.Result();
+    return true;
 }
 
 void Pathfinder::OnEnable() { Engine::Get().System<PathService>().AddPathfinder(this); }

@@ -55,13 +55,35 @@ public:
     // search memory have grown to size.
     PathResult FindPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& out);
 
+    // The same in slices, for the path service's per-step budget: BeginPath
+    // picks the graph and sets one search up; each ContinuePath spends at most
+    // `budget` node expansions (taking them off it) and returns true once the
+    // corners are in out and result says how it ended. A scan, a graph change or
+    // a FindPath in between starts the search over from the same points.
+    void BeginPath(const Vector3& from, const Vector3& to);
+    bool ContinuePath(int& budget, std::vector<Vector3>& out, PathResult& result);
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // Graph whose walkable node is nearest to from; -1 when none.
+    int StartGraph(const Vector3& from) const;
+
     std::vector<std::unique_ptr<GridGraph>> graphs_;
     std::vector<std::unique_ptr<AStarSearch>> searches_;  // one per graph, same order
     int scanCount_ = 0;
+    uint32_t graphsChanged_ = 0;  // bumped by AddGraph and ClearGraphs
+
+    struct SlicedSearch {
+        Vector3 from, to;
+        int graph = -1;           // -1: no walkable start on any graph
+        uint32_t searchId = 0;    // the searcher's id when begun
+        uint32_t graphsChanged = 0;
+        int scanCount = 0;
+        uint32_t graphVersion = 0;
+    };
+    SlicedSearch sliced_;
 };
 
 }  // namespace engine

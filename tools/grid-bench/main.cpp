@@ -1,17 +1,23 @@
-// grid-bench: checks the grid path-finder against a public benchmark scenario.
+// grid-bench: checks the grid path-finder against a public benchmark scenario
+// and times it.
 //
-//   grid-bench MAP SCEN [--sample N] [--quiet]
+//   grid-bench MAP SCEN [--sample N] [--search astar|jps|both] [--runs R] [--quiet]
 //
 // Loads MAP as a grid graph (one node per cell, node size 1), solves the
 // problems of SCEN (every k-th one with --sample, so that about N are solved)
-// and compares each length with the listed optimum, within half a unit of the
-// optimum's last printed decimal. Exit 0 when all match, 1 on a mismatch, 2 on
+// with plain A*, jump-point search or both (the default), and checks each
+// path: every step a legal move on the map (no corner cutting), and its length
+// equal to the listed optimum. Exit 0 when all match, 1 on a mismatch, 2 on
 // bad arguments or a missing or malformed file.
 //
-// The listed optima were stored as 32-bit floats before printing: 100 + 96√2 =
-// 235.7645020 is listed as 235.764 because its float is 235.7644958. A length
-// that misses by the decimal rule but matches once stored the same way counts
-// as a match; the summary says how many needed that.
+// The benchmark computed its optima with √2 in single precision (1.41421354)
+// and printed them with 6 significant digits: a path of a straight and b
+// diagonal steps matches when a + b × 1.41421354, printed that way, reads as
+// the listed value.
+//
+// With --runs R every problem is solved R times over; the figures are the
+// median over the runs of the mean time per query.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,29 +31,85 @@
 
 namespace {
 
+constexpr double kSqrt2Single = static_cast<double>(1.41421354f);
+
 int Usage() {
-    std::fprintf(stderr, "usage: grid-bench MAP SCEN [--sample N] [--quiet]\n");
+    std::fprintf(stderr, "usage: grid-bench MAP SCEN [--sample N] [--search astar|jps|both] [--runs R] [--quiet]\n");
     return 2;
 }
 
 bool InMap(const engine::GridMap& map, int x, int y) { return x >= 0 && y >= 0 && x < map.width && y < map.height; }
 
+bool PositiveCount(const char* text, long& out) {
+    char* end = nullptr;
+    out = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && out > 0;
+}
+
+// The length as the scenario files print it.
+double AsListed(int straight, int diagonal) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(straight) + static_cast<double>(diagonal) * kSqrt2Single);
+    return std::strtod(text, nullptr);
+}
+
+// Walks the node path over the map itself (not the graph's connections):
+// empty when every step is legal, otherwise what is wrong. Counts the moves.
+const char* CheckPath(const engine::GridMap& map, const std::vector<int>& path, int start, int goal, int& straight,
+                      int& diagonal) {
+    straight = diagonal = 0;
+    if (path.empty() || path.front() != start || path.back() != goal) return "path does not join start and goal";
+    auto cell = [&](int node, int& x, int& y) {
+        x = node % map.width;
+        y = map.height - 1 - node / map.width;
+    };
+    for (size_t i = 1; i < path.size(); ++i) {
+        int ax, ay, bx, by;
+        cell(path[i - 1], ax, ay);
+        cell(path[i], bx, by);
+        const int dx = bx - ax, dy = by - ay;
+        if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) return "path jumps between cells that do not touch";
+        if (!InMap(map, bx, by) || !map.Passable(bx, by)) return "path crosses a blocked cell";
+        if (dx != 0 && dy != 0) {
+            if (!map.Passable(bx, ay) || !map.Passable(ax, by)) return "path cuts a corner";
+            ++diagonal;
+        } else {
+            ++straight;
+        }
+    }
+    return nullptr;
+}
+
+struct MethodRun {
+    const char* name;
+    bool jumpPoints;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string mapPath, scenPath;
-    long sample = 0;
+    long sample = 0, runs = 1;
     bool quiet = false;
+    std::vector<MethodRun> methods = {{"astar", false}, {"jps", true}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quiet") {
             quiet = true;
-        } else if (arg == "--sample") {
+        } else if (arg == "--sample" || arg == "--runs") {
             if (i + 1 >= argc) return Usage();
-            char* end = nullptr;
-            sample = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || sample <= 0) {
-                std::fprintf(stderr, "grid-bench: --sample needs a positive count, got '%s'\n", argv[i]);
+            long& out = arg == "--sample" ? sample : runs;
+            if (!PositiveCount(argv[++i], out)) {
+                std::fprintf(stderr, "grid-bench: %s needs a positive count, got '%s'\n", arg.c_str(), argv[i]);
+                return 2;
+            }
+        } else if (arg == "--search") {
+            if (i + 1 >= argc) return Usage();
+            const std::string m = argv[++i];
+            if (m == "astar") methods = {{"astar", false}};
+            else if (m == "jps") methods = {{"jps", true}};
+            else if (m != "both") {
+                std::fprintf(stderr, "grid-bench: --search takes astar, jps or both, got '%s'\n", m.c_str());
                 return 2;
             }
         } else if (!arg.empty() && arg[0] == '-') {
@@ -84,43 +146,62 @@ int main(int argc, char** argv) {
     engine::GridMapFile::FillGraph(map, graph);
     engine::AStarSearch search(graph);
 
-    const size_t total = problems.size();
     // Every k-th problem: the buckets run from short to long, so a stride keeps all of them.
+    const size_t total = problems.size();
     const size_t n = static_cast<size_t>(sample);
     const size_t stride = sample > 0 && total > n ? (total + n - 1) / n : 1;
-    size_t solved = 0, mismatches = 0, floatMatches = 0;
-    double totalMicros = 0.0;
-    const auto wallStart = std::chrono::steady_clock::now();
-    if (!quiet) std::printf("bucket\toptimum\tlength\tus\n");
-    for (size_t i = 0; i < total; i += stride) {
-        const engine::GridScenarioProblem& p = problems[i];
-        const int start = engine::GridMapFile::NodeIndex(map, p.startX, p.startY);
-        const int goal = engine::GridMapFile::NodeIndex(map, p.goalX, p.goalY);
-        const auto t0 = std::chrono::steady_clock::now();
-        const engine::PathResult r = search.Search(start, goal);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double micros = std::chrono::duration<double, std::micro>(t1 - t0).count();
-        totalMicros += micros;
-        ++solved;
-        const bool complete = r.status == engine::PathStatus::Complete;
-        // 1e-9 absorbs the decimal conversion of the listed text, nothing more.
-        const double tolerance = p.Tolerance() + 1e-9;
-        const bool exact = complete && std::fabs(r.length - p.optimal) <= tolerance;
-        const bool asFloat = complete && !exact &&
-                             std::fabs(static_cast<double>(static_cast<float>(r.length)) - p.optimal) <= tolerance;
-        const bool match = exact || asFloat;
-        if (!match) ++mismatches;
-        if (asFloat) ++floatMatches;
-        if (!quiet || !match) {
-            std::printf("%d\t%.*f\t%.*f\t%.1f%s\n", p.bucket, p.decimals, p.optimal, p.decimals + 3, r.length, micros,
-                        match ? (asFloat ? "\tfloat" : "") : (complete ? "\tMISMATCH" : "\tNO PATH"));
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < total; i += stride) chosen.push_back(i);
+    const double count = static_cast<double>(chosen.size());
+
+    size_t mismatches = 0;
+    for (const MethodRun& method : methods) {
+        search.allowJumpPoints = method.jumpPoints;
+        std::vector<double> runMeans;
+        size_t methodMismatches = 0;
+        double expanded = 0.0, wallMs = 0.0;
+        for (long run = 0; run < runs; ++run) {
+            const bool report = run == 0;
+            if (report && !quiet) std::printf("%s\tbucket\toptimum\tlength\tus\texpanded\n", method.name);
+            double micros = 0.0;
+            const auto wallStart = std::chrono::steady_clock::now();
+            for (size_t i : chosen) {
+                const engine::GridScenarioProblem& p = problems[i];
+                const int start = engine::GridMapFile::NodeIndex(map, p.startX, p.startY);
+                const int goal = engine::GridMapFile::NodeIndex(map, p.goalX, p.goalY);
+                const auto t0 = std::chrono::steady_clock::now();
+                const engine::PathResult r = search.Search(start, goal);
+                const auto t1 = std::chrono::steady_clock::now();
+                const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+                micros += us;
+                if (!report) continue;
+                expanded += r.expanded;
+                int straight = 0, diagonal = 0;
+                const char* fault = r.status == engine::PathStatus::Complete
+                                        ? CheckPath(map, search.NodePath(), start, goal, straight, diagonal)
+                                        : "no path found";
+                const double listed = fault ? 0.0 : AsListed(straight, diagonal);
+                const bool match = !fault && listed == p.optimal;
+                if (!match) ++methodMismatches;
+                if (!quiet || !match)
+                    std::printf("%s\t%d\t%.*f\t%.*f\t%.1f\t%d%s\n", method.name, p.bucket, p.decimals, p.optimal,
+                                p.decimals + 3, r.length, us, r.expanded, match ? "" : "\tMISMATCH");
+                if (fault) std::fprintf(stderr, "grid-bench: %s:%d: %s: %s\n", scenPath.c_str(), p.line, method.name, fault);
+                else if (!match)
+                    std::fprintf(stderr, "grid-bench: %s:%d: %s: %d straight + %d diagonal steps = %g, listed %.*f\n",
+                                 scenPath.c_str(), p.line, method.name, straight, diagonal, listed, p.decimals, p.optimal);
+            }
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+            if (report) wallMs = ms;
+            runMeans.push_back(count > 0 ? micros / count : 0.0);
         }
-        if (!match) std::fprintf(stderr, "grid-bench: %s:%d: length %.6f, listed %.*f\n", scenPath.c_str(), p.line, r.length,
-                                 p.decimals, p.optimal);
+        std::sort(runMeans.begin(), runMeans.end());
+        const double median = runMeans[runMeans.size() / 2];
+        std::printf("summary %s: %zu problems (of %zu), %zu mismatches, %.3f us mean per query (median of %ld runs), "
+                    "%.1f nodes expanded mean, %.1f ms first run\n",
+                    method.name, chosen.size(), total, methodMismatches, median, runs,
+                    count > 0 ? expanded / count : 0.0, wallMs);
+        mismatches += methodMismatches;
     }
-    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-    std::printf("summary: %zu problems (of %zu), %zu mismatches (%zu matched only as 32-bit floats), "
-                "%.2f us mean per query, %.1f ms total\n",
-                solved, total, mismatches, floatMatches, solved > 0 ? totalMicros / static_cast<double>(solved) : 0.0, wallMs);
     return mismatches == 0 ? 0 : 1;
 }

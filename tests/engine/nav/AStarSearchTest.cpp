@@ -93,19 +93,24 @@ TEST(AStarSearch, LengthsMatchDijkstraOnRandomGrids) {
         GridGraph g;
         g.nodeSize = c.nodeSize;
         g.SetWalkableGrid(c.width, c.depth, open);
+        ASSERT_TRUE(g.IsUniform());
         AStarSearch search(g);
         int complete = 0, partial = 0;
         for (int s = 0; s < 12; ++s) {
             const int start = walkable[rng() % walkable.size()];
             const std::vector<double> dist = Dijkstra(c.width, c.depth, open, start);
-            for (int k = 0; k < 15; ++k) {
+            for (int k = 0; k < 30; ++k) {
                 const int goal = walkable[rng() % walkable.size()];
+                // Every goal with plain A* and with jump points.
+                search.allowJumpPoints = k % 2 == 1;
+                SCOPED_TRACE(search.allowJumpPoints ? "jump points" : "A*");
                 const PathResult r = search.Search(start, goal);
                 const std::vector<int>& path = search.NodePath();
                 ASSERT_FALSE(path.empty());
                 EXPECT_EQ(path.front(), start);
                 EXPECT_EQ(path.back(), r.endNode);
                 EXPECT_NEAR(CheckedLength(c.width, open, path) * c.nodeSize, r.length, 1e-9);
+                EXPECT_NEAR((r.straightSteps + r.diagonalSteps * std::sqrt(2.0)) * c.nodeSize, r.length, 1e-9);
                 if (dist[goal] < kInf) {
                     ++complete;
                     EXPECT_EQ(r.status, PathStatus::Complete);
@@ -258,6 +263,93 @@ TEST(AStarSearch, FollowsGraphChangesWithTheSameSearcher) {
     const PathResult r = search.Search(g.Node(0, 0).index, g.Node(9, 9).index);
     EXPECT_EQ(r.status, PathStatus::Complete);
     EXPECT_NEAR(r.length, 9.0 * std::sqrt(2.0), 1e-12);
+}
+
+
+// Equal costs must tie exactly, or open ground expands a widening front: with
+// ties going to the deeper node only the nodes of the path are expanded.
+TEST(AStarSearch, OpenGroundExpandsOnlyThePath) {
+    constexpr int kSize = 48;
+    GridGraph g;
+    g.SetWalkableGrid(kSize, kSize, std::vector<bool>(kSize * kSize, true));
+    AStarSearch search(g);
+    search.allowJumpPoints = false;
+    std::mt19937 rng(11);
+    for (int k = 0; k < 60; ++k) {
+        const int start = static_cast<int>(rng() % (kSize * kSize)), goal = static_cast<int>(rng() % (kSize * kSize));
+        const PathResult r = search.Search(start, goal);
+        ASSERT_EQ(r.status, PathStatus::Complete);
+        // Every node of the path but the goal, which is reached, not expanded.
+        EXPECT_EQ(r.expanded, static_cast<int>(search.NodePath().size()) - 1) << start << " -> " << goal;
+    }
+}
+
+// A goal beyond the start's area is known unreachable without searching the
+// area: the search heads for the closest reachable node and stops there.
+TEST(AStarSearch, UnreachableGoalDoesNotExhaustTheArea) {
+    std::vector<const char*> rows(40, "..............................#.........");
+    GridGraph g = FromRows(rows);
+    EXPECT_NE(g.Area(g.Node(0, 0).index), g.Area(g.Node(39, 0).index));
+    EXPECT_EQ(g.Area(g.Node(30, 0).index), -1);
+    AStarSearch search(g);
+    const PathResult r = search.Search(g.Node(0, 20).index, g.Node(35, 20).index);
+    EXPECT_EQ(r.status, PathStatus::Partial);
+    EXPECT_EQ(r.endNode, g.Node(29, 20).index);
+    EXPECT_NEAR(r.length, 29.0, 1e-12);
+    EXPECT_LT(r.expanded, 100) << "the area holds 1200 nodes";
+}
+
+// A search run in slices ends exactly as the same search run at once, and no
+// slice spends more than its budget.
+TEST(AStarSearch, SlicedSearchMatchesOneGo) {
+    GridGraph g = FromRows({
+        "....................",
+        "##################..",
+        "....................",
+        "..##################",
+        "....................",
+        "##################..",
+        "....................",
+    });
+    AStarSearch search(g);
+    for (bool jump : {false, true}) {
+        SCOPED_TRACE(jump ? "jump points" : "A*");
+        search.allowJumpPoints = jump;
+        const int start = g.Node(0, 0).index, goal = g.Node(0, 6).index;
+        const PathResult whole = search.Search(start, goal);
+        const std::vector<int> wholePath = search.NodePath();
+        ASSERT_EQ(whole.status, PathStatus::Complete);
+
+        search.Begin(start, goal);
+        int slices = 0;
+        bool done = false;
+        while (!done && slices < 1000) {
+            int budget = 3;
+            done = search.Run(budget);
+            EXPECT_LE(3 - budget, jump ? 3 + 2 : 3);  // a jump-point expansion may add its scans
+            ++slices;
+        }
+        EXPECT_GT(slices, 2);
+        EXPECT_EQ(search.Result().status, whole.status);
+        EXPECT_EQ(search.Result().expanded, whole.expanded);
+        EXPECT_EQ(search.Result().length, whole.length);
+        EXPECT_EQ(search.NodePath(), wholePath);
+    }
+}
+
+// Re-scanned under a sliced search: the search ends, no stale path comes out.
+TEST(AStarSearch, SlicedSearchEndsWhenTheGraphChanges) {
+    GridGraph g = FromRows({"..........", "..........", ".........."});
+    AStarSearch search(g);
+    search.allowJumpPoints = false;
+    search.Begin(g.Node(0, 0).index, g.Node(9, 2).index);
+    int budget = 2;
+    EXPECT_FALSE(search.Run(budget));
+    g.SetWalkableGrid(10, 3, std::vector<bool>(30, true));
+    budget = 100;
+    EXPECT_TRUE(search.Run(budget));
+    EXPECT_EQ(search.Result().status, PathStatus::NoStart);
+    EXPECT_TRUE(search.NodePath().empty());
 }
 
 }  // namespace

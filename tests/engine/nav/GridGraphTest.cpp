@@ -110,6 +110,17 @@ TEST(GridGraphScan, WalkableFlagsHeightsAndDroppedConnections) {
         }
     }
     EXPECT_EQ(g.Node(3, 3).connections, 0);
+
+    // The step cut moves the walkable flags allow: jump points must not be used,
+    // and the step, walkable but cut off, is an area of its own.
+    EXPECT_FALSE(g.IsUniform());
+    EXPECT_NE(g.Area(g.Node(3, 3).index), g.Area(g.Node(2, 2).index));
+    EXPECT_EQ(g.Area(g.Node(1, 1).index), -1);
+    // Holes and blocked cells alone keep the graph uniform.
+    probe.height.clear();
+    g.Scan(probe);
+    EXPECT_TRUE(g.IsUniform());
+    EXPECT_EQ(g.Area(g.Node(3, 3).index), g.Area(g.Node(2, 2).index));
 }
 
 // A probe in world terms: flat ground at y = 1 with a hole wherever world x > 10.1.

@@ -176,5 +176,89 @@ TEST_F(PathRequesterTest, RequestsAreServedInOrderWithinThePerStepBudget) {
     EXPECT_EQ(order.size(), 6u);
 }
 
+
+// A budget of one expansion per step: the search across the wall is cut off
+// step after step and carries on where it was; the path is the one an
+// unbounded step finds, and the request queued behind it waits its turn.
+TEST_F(PathRequesterTest, ASearchCutOffByTheBudgetCarriesOnAtTheNextStep) {
+    BuildLevel();
+    pathfinder->Scan();
+    PathService& service = engine().System<PathService>();
+    PathRequester* r = NewRequester("Far");
+    PathRequester* next = NewRequester("Next");
+
+    Path unbounded;
+    r->StartPath({-5, 0, 0}, {5, 0, 0}, [&](const Path& p) { unbounded = p; });
+    StepPhysics();
+    ASSERT_TRUE(unbounded.complete());
+    ASSERT_GT(unbounded.expanded, 3);
+
+    service.maxExpansionsPerStep = 1;
+    std::vector<std::string> order;
+    Path got;
+    r->StartPath({-5, 0, 0}, {5, 0, 0}, [&](const Path& p) {
+        order.push_back("Far");
+        got = p;
+    });
+    next->StartPath({-5, 0, 0}, {-5, 0, 3}, [&](const Path&) { order.push_back("Next"); });
+    int steps = 0;
+    while (order.empty() && steps < 200) {
+        StepPhysics();
+        ++steps;
+    }
+    EXPECT_GE(steps, unbounded.expanded);
+    EXPECT_EQ(order, std::vector<std::string>{"Far"});
+    EXPECT_EQ(got.vectorPath, unbounded.vectorPath);
+    EXPECT_EQ(got.expanded, unbounded.expanded);
+    StepPhysics(20);
+    EXPECT_EQ(order, (std::vector<std::string>{"Far", "Next"}));
+}
+
+// What happens to a search under way when its request changes: a new request
+// starts over in its place, a cancel drops it, a re-scan starts it over.
+TEST_F(PathRequesterTest, ASearchUnderWayFollowsItsRequest) {
+    BuildLevel();
+    pathfinder->Scan();
+    engine().System<PathService>().maxExpansionsPerStep = 1;
+    auto runUntilDone = [this](PathRequester* r) {
+        for (int i = 0; i < 200 && !r->IsDone(); ++i) StepPhysics();
+    };
+
+    PathRequester* r = NewRequester();
+    int first = 0, second = 0;
+    Vector3 end;
+    r->StartPath({-5, 0, 0}, {5, 0, 0}, [&](const Path&) { ++first; });
+    StepPhysics();
+    ASSERT_FALSE(r->IsDone()) << "the budget should have cut the search off";
+    r->StartPath({-5, 0, 0}, {5, 0, 8}, [&](const Path& p) {
+        ++second;
+        end = p.vectorPath.back();
+    });
+    runUntilDone(r);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_LE(FlatDistance(end, {5, 0, 8}), 0.71f);
+
+    int cancelled = 0;
+    r->StartPath({-5, 0, 0}, {5, 0, 0}, [&](const Path&) { ++cancelled; });
+    StepPhysics();
+    r->CancelCurrentPath();
+    PathRequester* other = NewRequester("Other");
+    int others = 0;
+    other->StartPath({-5, 0, 0}, {-5, 0, 3}, [&](const Path&) { ++others; });
+    runUntilDone(other);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(others, 1);
+
+    Path got;
+    r->StartPath({-5, 0, 0}, {5, 0, 0}, [&](const Path& p) { got = p; });
+    StepPhysics();
+    pathfinder->Scan();
+    runUntilDone(r);
+    EXPECT_TRUE(got.complete());
+    EXPECT_LE(FlatDistance(got.vectorPath.back(), {5, 0, 0}), 0.71f);
+    EXPECT_FALSE(log().HasError());
+}
+
 }  // namespace
 }  // namespace engine
