@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/storage/BrowserStorage.h"
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,8 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 std::string DefaultDataFolder() {
+  const std::string browser = BrowserStorage::Folder();
+  if (!browser.empty()) return browser + "/tamblewick";
   if (const char* xdg = AbsoluteEnv("XDG_DATA_HOME")) {
     return (std::filesystem::path(xdg) / "tamblewick").string();
   }
@@ -35,6 +39,14 @@ bool EnsureFolder(const std::string& folder, std::string* error) {
   namespace fs = std::filesystem;
   if (folder.empty()) {
     SetError(error, "data folder: no path given");
+    return false;
+  }
+  // Without the browser's storage a folder would only live until the page closes: report it like a
+  // folder that cannot be made, so the game plays on without saves and says so.
+  const std::string browser = BrowserStorage::Folder();
+  std::string why;
+  if (!browser.empty() && folder.rfind(browser, 0) == 0 && !BrowserStorage::Available(&why)) {
+    SetError(error, "data folder " + folder + ": " + why);
     return false;
   }
   std::error_code ec;

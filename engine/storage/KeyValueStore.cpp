@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/storage/BrowserStorage.h"
 #include "engine/storage/DataFolder.h"
 
 namespace engine {
@@ -237,6 +238,7 @@ bool KeyValueStore::Set(const std::string& key, const std::string& value) {
     Fail("cannot write key '" + key + "'");
     return false;
   }
+  BrowserStorage::Flush();
   return true;
 }
 
@@ -254,6 +256,7 @@ bool KeyValueStore::Delete(const std::string& key) {
     Fail("cannot delete key '" + key + "'");
     return false;
   }
+  BrowserStorage::Flush();
   return true;
 }
 
