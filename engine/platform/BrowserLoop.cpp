@@ -60,6 +60,10 @@ void Frame(void* arg) {
     const float dt = static_cast<float>(now - s.last) / static_cast<float>(SDL_GetPerformanceFrequency());
     s.last = now;
     s.engine->Tick(dt);
+    // The drawing buffer is still readable here, before the browser composites it (tests grab frames).
+    EM_ASM({
+        if (Module.onFrame) Module.onFrame();
+    });
 }
 
 }  // namespace

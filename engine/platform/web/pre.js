@@ -31,5 +31,5 @@ Module.preRun.push(function () {
 });
 // The engine's log: its error lines are errors in the console too.
 Module.printErr = function (text) {
-  if (/^error: /.test(text)) console.error(text); else console.warn(text);
+  if (/^error: /.test(text)) console.error(text); else console.log(text);
 };
