@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/BrowserLoop.h"
 #include "engine/platform/DemoScene.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -67,6 +68,9 @@ void Application::Quit() {
 
 int Application::Run(const EngineConfig& config, const RunOptions& options, const std::function<bool()>& startup) {
     g_stopSignal = 0;
+#if defined(__EMSCRIPTEN__)
+    if (!options.headless) return BrowserLoop::Run(config, options, startup);
+#endif
     Engine engine(config);
     Screen::SetSize(options.width, options.height);
     if (options.headless) {

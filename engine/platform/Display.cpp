@@ -7,6 +7,10 @@
 namespace engine {
 
 bool DisplayAvailable(std::string* why) {
+#if defined(__EMSCRIPTEN__)
+    (void)why;
+    return true;  // the page's canvas
+#else
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     bool offscreen = driver && std::string(driver) == "offscreen";
     if (!offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -27,6 +31,7 @@ bool DisplayAvailable(std::string* why) {
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The one place that picks the GL headers. Include only from .cpp files of engine/render and engine/ui.
-// Desktop: OpenGL 3.3 core through libepoxy (works under GLX and EGL). Android: GLES 3.0 directly.
-#if defined(__ANDROID__)
+// Desktop: OpenGL 3.3 core through libepoxy (works under GLX and EGL). Android and the browser (WebGL 2):
+// GLES 3.0 directly.
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
 #define ENGINE_GLES 1
 #else

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/storage/BrowserStorage.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 std::string DefaultDataFolder(const std::string& appFolder) {
+  const std::string browser = BrowserStorage::Folder();
+  if (!browser.empty()) return browser + "/" + appFolder;
   if (const char* xdg = AbsoluteEnv("XDG_DATA_HOME")) {
     return (std::filesystem::path(xdg) / appFolder).string();
   }
@@ -41,6 +44,14 @@ bool EnsureFolder(const std::string& folder, std::string* error) {
   namespace fs = std::filesystem;
   if (folder.empty()) {
     SetError(error, "data folder: no path given");
+    return false;
+  }
+  // Without the browser's storage a folder would only live until the page closes: report it like a
+  // folder that cannot be made, so the game plays on without saves and says so.
+  const std::string browser = BrowserStorage::Folder();
+  std::string why;
+  if (!browser.empty() && folder.rfind(browser, 0) == 0 && !BrowserStorage::Available(&why)) {
+    SetError(error, "data folder " + folder + ": " + why);
     return false;
   }
   std::error_code ec;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/storage/BrowserStorage.h"
 #include "engine/storage/DataFolder.h"
 
 namespace engine {
@@ -372,6 +373,7 @@ bool KeyValueStore::Write(const std::string& key, const std::string& value) {
     Fail("cannot write key '" + key + "'");
     return false;
   }
+  BrowserStorage::Flush();
   return true;
 }
 
@@ -390,6 +392,7 @@ bool KeyValueStore::Delete(const std::string& key) {
     Fail("cannot delete key '" + key + "'");
     return false;
   }
+  BrowserStorage::Flush();
   return true;
 }
 

@@ -1,0 +1,56 @@
+# The browser build (Emscripten, WebGL 2): one program, game.js + game.wasm + game.data, and its page.
+# The libraries come prebuilt from script/web-libs (TAMBLEWICK_WEB_LIBS); script/web drives this file.
+set(TAMBLEWICK_WEB_LIBS "" CACHE PATH "Prefix of the Emscripten builds of the libraries")
+set(TAMBLEWICK_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "Folder of the page, script, wasm and data")
+set(TAMBLEWICK_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH "Font packed with the page")
+if(NOT EXISTS "${TAMBLEWICK_WEB_LIBS}/.complete")
+  message(FATAL_ERROR "TAMBLEWICK_WEB_LIBS (${TAMBLEWICK_WEB_LIBS}) holds no finished library build: run script/web")
+endif()
+set(libs "${TAMBLEWICK_WEB_LIBS}")
+
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS engine/*.cpp game/*.cpp)
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+add_executable(game ${WEB_SOURCES} ${APP_SOURCES})
+set_target_properties(game PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${TAMBLEWICK_WEB_OUT}")
+target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(game SYSTEM PRIVATE ${CMAKE_SOURCE_DIR}/cmake/web/include ${libs}/include ${libs}/include/SDL2 ${libs}/include/bullet
+  ${libs}/include/stb)
+target_compile_options(game PRIVATE -fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/Compat.h")
+# Content, settings and font live at fixed places of the packed data file.
+target_compile_definitions(game PRIVATE TAMBLEWICK_ASSET_DIR="/assets"
+  TAMBLEWICK_SETTINGS_FILE="/settings/app.json")
+
+set(web "${CMAKE_SOURCE_DIR}/engine/platform/web")
+set(packed "${CMAKE_BINARY_DIR}/packed")
+# Link the libraries by their files: Debian's Emscripten cannot build its own ports (frozen cache).
+target_link_libraries(game PRIVATE
+  ${libs}/lib/libSDL2_ttf.a ${libs}/lib/libSDL2_mixer.a ${libs}/lib/libfreetype.a ${libs}/lib/libSDL2.a
+  ${libs}/lib/libBulletDynamics.a ${libs}/lib/libBulletCollision.a ${libs}/lib/libLinearMath.a
+  ${libs}/lib/libfmt.a ${libs}/lib/libsqlite3.a)
+target_link_options(game PRIVATE -fexceptions
+  -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  # SDL's audio resumes the page's audio context on the first touch; the names start with '$', kept in a
+  # file because the build tool would rewrite them on the command line.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-funcs.json
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS']"
+  -lidbfs.js "SHELL:--pre-js ${web}/pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/settings/app.json@/settings/app.json"
+  "SHELL:--preload-file ${packed}/game.ttf@/fonts/game.ttf")
+# Packed files are read at link time: a changed asset relinks.
+file(GLOB_RECURSE ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${packed}/game.ttf
+  ${CMAKE_SOURCE_DIR}/settings/app.json ${ASSET_FILES})
+
+# The font packed with the page.
+add_custom_command(OUTPUT ${packed}/game.ttf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${packed}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TAMBLEWICK_WEB_FONT} ${packed}/game.ttf
+  DEPENDS ${TAMBLEWICK_WEB_FONT} VERBATIM)
+add_custom_target(web_font DEPENDS ${packed}/game.ttf)
+add_dependencies(game web_font)
+
+add_custom_command(OUTPUT ${TAMBLEWICK_WEB_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${TAMBLEWICK_WEB_OUT}/index.html
+  DEPENDS ${web}/index.html VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${TAMBLEWICK_WEB_OUT}/index.html)

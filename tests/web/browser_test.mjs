@@ -1,0 +1,215 @@
+// Plays the browser build in headless Chromium: the loading screen, then the level (judged by pixels),
+// no console errors, and a changed profile value that survives a reload. A screenshot of every step goes
+// to the output folder.
+//   node browser_test.mjs <site folder> <output folder>
+// Environment: PLAYWRIGHT_CORE (module folder), CHROMIUM (browser binary).
+import { createServer } from 'node:http';
+import { readFile, mkdir, rm, writeFile, mkdtemp } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { createRequire } from 'node:module';
+
+const [site, out] = process.argv.slice(2);
+if (!site || !out) {
+  console.error('usage: node browser_test.mjs <site folder> <output folder>');
+  process.exit(2);
+}
+const require = createRequire(import.meta.url);
+const { chromium } = require(process.env.PLAYWRIGHT_CORE || 'playwright-core');
+
+// ---- a static server on 127.0.0.1 for the built page
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream' };
+function serve(root) {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end('not found');
+    }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- pixel measures of a screenshot, decoded by the page itself
+async function measure(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const buckets = new Set();
+    let sum = [0, 0, 0];
+    const n = d.length / 4;
+    for (let i = 0; i < d.length; i += 4) {
+      sum[0] += d[i]; sum[1] += d[i + 1]; sum[2] += d[i + 2];
+      buckets.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
+    }
+    return { width: c.width, height: c.height, colours: buckets.size, mean: sum.map((s) => Math.round(s / n)),
+      pixels: Array.from(d) };
+  }, png.toString('base64'));
+}
+// Share of pixels that differ clearly between two pictures of the same size.
+function difference(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return 1;
+  let changed = 0;
+  for (let i = 0; i < a.pixels.length; i += 4) {
+    const d = Math.abs(a.pixels[i] - b.pixels[i]) + Math.abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+      Math.abs(a.pixels[i + 2] - b.pixels[i + 2]);
+    if (d > 48) ++changed;
+  }
+  return changed / (a.pixels.length / 4);
+}
+
+// ---- the run
+const failures = [];
+const log = [];
+function check(ok, what) {
+  log.push(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+await rm(out, { recursive: true, force: true });
+await mkdir(out, { recursive: true });
+const server = await serve(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const profile = await mkdtemp(join(tmpdir(), 'tamblewick-web-test-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--headless=new', '--no-sandbox', '--use-gl=swiftshader', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+});
+const page = context.pages()[0] || await context.newPage();
+// The loading screen lasts a few frames: the page's own frame hook keeps the first one worth seeing.
+await page.addInitScript(() => {
+  const grab = () => {
+    const m = window.Module;
+    if (window.__loadingShot || !m.calledRun) return;
+    if (m.ccall('tamblewick_scene', 'string', [], []) !== 'Loading') return;
+    if (m.ccall('tamblewick_frames', 'number', [], []) < 2) return;
+    window.__loadingShot = m.canvas.toDataURL('image/png');
+  };
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    set(m) {
+      m.onFrame = grab;
+      Object.defineProperty(window, 'Module', { value: m, writable: true, configurable: true });
+    },
+  });
+});
+const consoleErrors = [];
+page.on('console', (m) => {
+  if (m.type() === 'error') consoleErrors.push(m.text());
+  if (process.env.TAMBLEWICK_WEB_VERBOSE) console.log(`  console.${m.type()}: ${m.text()}`);
+});
+page.on('pageerror', (e) => consoleErrors.push(String(e)));
+
+const scene = () => page.evaluate(() => (window.Module && Module.ccall && Module.calledRun
+  ? Module.ccall('tamblewick_scene', 'string', [], []) : ''));
+const frames = () => page.evaluate(() => (window.Module && Module.calledRun
+  ? Module.ccall('tamblewick_frames', 'number', [], []) : 0));
+async function waitFor(what, fn, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) { check(false, `${what} within ${seconds} s`); return null; }
+    await page.waitForTimeout(100);
+  }
+}
+async function shot(name) {
+  const png = await page.screenshot({ path: join(out, name + '.png') });
+  return measure(page, png);
+}
+const prefGet = (key) => page.evaluate((k) => Module.ccall('tamblewick_pref_get', 'string', ['string'], [k]), key);
+const prefSet = (key, value) => page.evaluate(([k, v]) => Module.ccall('tamblewick_pref_set', 'number',
+  ['string', 'string'], [k, v]), [key, value]);
+const flushed = () => page.evaluate(() => new Promise((resolve) => {
+  const s = Module.tamblewickStorage;
+  if (!s || !s.ok) return resolve(false);
+  if (!s.syncing) return resolve(true);
+  Module.onStorageFlushed = () => resolve(true);
+}));
+
+// Steps in order; each names its screenshot. Later steps (touch drag, button tap) join this list.
+const steps = [];
+let loading = null;
+let level = null;
+steps.push(['1-loading', async () => {
+  await page.goto(url);
+  const data = await waitFor('the loading screen', () => page.evaluate(() => window.__loadingShot || null), 90);
+  if (!data) return;
+  const png = Buffer.from(data.split(',')[1], 'base64');
+  await writeFile(join(out, '1-loading.png'), png);
+  loading = await measure(page, png);
+  check(loading.colours > 4, `loading screen has a picture (${loading.colours} colours, mean ${loading.mean})`);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, dpr: devicePixelRatio };
+  });
+  check(canvas.w === Math.round(canvas.cw * canvas.dpr) && canvas.h === Math.round(canvas.ch * canvas.dpr) &&
+    canvas.ch === 640, `canvas fills the portrait page at the pixel ratio (${JSON.stringify(canvas)})`);
+}]);
+steps.push(['2-level', async () => {
+  const name = await waitFor('the level', async () => {
+    const s = await scene();
+    return s && s !== 'Loading' ? s : null;
+  }, 120);
+  // A few frames for the level to be drawn after the scene change.
+  const at = await frames();
+  await waitFor('frames after the level', async () => (await frames()) > at + 10, 30);
+  level = await shot('2-level');
+  check(!!name, `level scene shown (scene '${name}')`);
+  const changed = loading ? difference(loading, level) : 0;
+  check(level.colours > 24 && changed > 0.2,
+    `level is drawn (${level.colours} colours, ${Math.round(changed * 100)}% of the pixels changed from the loading screen)`);
+}]);
+const key = 'web-test-value';
+const value = `kept-${Date.now()}`;
+let deviceId = '';
+steps.push(['3-reload', async () => {
+  deviceId = await prefGet('DeviceId');
+  check(await prefSet(key, value) === 1, 'a profile value is written');
+  check(await flushed(), 'the write reaches the browser storage');
+  await page.reload();
+  await waitFor('the game after the reload', async () => ((await frames()) > 2 ? 1 : 0), 60);
+  await shot('3-reload');
+  const back = await prefGet(key);
+  check(back === value, `the value survives the reload ('${back}')`);
+  if (deviceId) check(await prefGet('DeviceId') === deviceId, 'the game\'s own saved id survives the reload');
+}]);
+
+try {
+  for (const [name, step] of steps) {
+    try {
+      await step();
+    } catch (e) {
+      check(false, `${name}: ${e.message.split('\n')[0]}`);
+      await page.screenshot({ path: join(out, name + '-failed.png') }).catch(() => {});
+    }
+  }
+  check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
+} finally {
+  await writeFile(join(out, 'result.txt'), log.join('\n') + '\n');
+  await context.close().catch(() => {});
+  server.close();
+  await rm(profile, { recursive: true, force: true });
+}
+if (failures.length) {
+  console.error(`web test: ${failures.length} check(s) failed; screenshots in ${out}`);
+  process.exit(1);
+}
+console.log(`web test: all checks passed; screenshots in ${out}`);
