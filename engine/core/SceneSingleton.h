@@ -35,7 +35,8 @@ private:
 // Find stops after step 2, for accessors that never create.
 //
 //   DataManager* DataManager::Instance() {
-//       return engine::SceneSingleton<DataManager>::Instance([] { return engine::SceneSingleton<DataManager>::AddToNewObject("DataManager"); });
+//       using Singleton = engine::SceneSingleton<DataManager>;
+//       return Singleton::Instance([] { return Singleton::AddToNewObject("DataManager"); });
 //   }
 template <class T>
 class SceneSingleton {
