@@ -16,6 +16,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
 #include "game/flow/LevelBGController.h"
+#include "game/flow/LevelChoice.h"
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/LevelController.h"
@@ -113,7 +114,8 @@ void GameManager::LoadLevelSceneWithLevelOpr() {
         DataManager* dm = DataManager::Instance();
         int level = dm ? dm->PlayerData.Level : 0;
         int n = static_cast<int>(levelCfgs_.size());
-        LevelCfg& chosen = levelCfgs_[level < n ? level : level % n];
+        const bool boss = LevelType == ::Tamblewick::LevelType::Boss;
+        LevelCfg& chosen = levelCfgs_[LevelChoice::RecordIndex(level, n, dm ? dm->BossLevel : 0, boss)];
         chosen.Order = level;
         cfg = chosen;
     }

@@ -262,8 +262,6 @@ TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
         {"long row", 3, "O........O", "bad.txt:5:10:", "row has 10 characters"},
         {"teleport once", 5, "O.1.....O", "bad.txt:7:3:", "no partner"},
         {"teleport three times", 5, "O.1.1.1.O", "bad.txt:7:7:", "third time"},
-        {"no player", 2, "O...S.h.O", "bad.txt:2:1:", "no 'P'"},
-        {"no seeker", 2, "O.P...h.O", "bad.txt:2:1:", "no 'S'"},
         {"no hider", 2, "O.P.S...O", "bad.txt:2:1:", "no 'h'"},
         {"two players", 2, "O.P.P.h.O", "bad.txt:4:5:", "second 'P'"},
         {"gap in the outer wall", 6, "OOOO.OOOO", "bad.txt:8:5:", "outside the outer wall"},
@@ -328,6 +326,28 @@ TEST(LevelMapImporter, WarnsAboutPlacesThePlayerCannotWalkTo) {
     for (const std::string& w : im.Warnings())
         found |= w.rfind("pocket.txt:7:8: warning:", 0) == 0 && w.find("cannot be reached") != std::string::npos;
     EXPECT_TRUE(found);
+}
+
+TEST(LevelMapImporter, PlayerAndSeekerStartsAreOptional) {
+    // Without 'P' the walk starts at the first start in map order; the sealed hider is reported.
+    const char* map =
+        "name: Open\n"
+        "OOOOOOOOOOOOO\n"
+        "O...........O\n"
+        "O.h.h.......O\n"
+        "O...........O\n"
+        "O......#####O\n"
+        "O......#...#O\n"
+        "O......#.h.#O\n"
+        "O......#...#O\n"
+        "OOOOOOOOOOOOO\n";
+    LevelMapImporter im;
+    ASSERT_TRUE(im.Load(map, "open.txt")) << im.Error();
+    for (const Json& person : GroupOf(im.Template(), "PeopleObjs")["children"]) EXPECT_EQ(person["name"], "People");
+    bool sealed = false;
+    for (const std::string& w : im.Warnings())
+        sealed |= w.rfind("open.txt:8:10: warning:", 0) == 0 && w.find("cannot walk to") != std::string::npos;
+    EXPECT_TRUE(sealed);
 }
 
 // ---------------------------------------------------------------- the shipped maps

@@ -170,6 +170,11 @@ bool LevelMapImporter::ReadHeader(const std::vector<std::string_view>& lines, si
             idea_ = std::string(value);
             continue;
         }
+        if (key == "award") {
+            if (value != "yes" && value != "no") return Fail(at, valueCol, "award must be yes or no");
+            award_ = value == "yes";
+            continue;
+        }
         struct Number {
             const char* key;
             double* out;
@@ -356,13 +361,21 @@ bool LevelMapImporter::CheckPeople() {
                                               " cell(s) of level floor around it, found " + Shown(n));
                 }
         }
-    const char* what[3] = {"'P' (the player's start)", "'S' (a seeker's start)", "'h' (a hider's start)"};
-    for (int k = 0; k < 3; ++k)
-        if (counts[k] == 0) return Fail(0, 0, std::string("no ") + what[k] + " in the map");
+    // 'P' and 'S' are optional: without them the game picks the player and the seekers at random, so
+    // retries start differently.
+    if (counts[2] == 0) return Fail(0, 0, "no 'h' (a hider's start) in the map");
     return true;
 }
 
 bool LevelMapImporter::CheckTeleports() {
+    // The award level skips the key and special-item set-up, so such items there would stay live.
+    if (award_)
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < cols_; ++c) {
+                char ch = grid_[r][c];
+                if (ch == 'k' || ch == 'A' || ch == 'I' || ch == 'T' || IsTeleport(ch))
+                    return Fail(r, c, Shown(ch) + " on the award level: it holds gold, no keys or special items");
+            }
     for (char d = '1'; d <= '9'; ++d) {
         int seen = 0, firstRow = 0, firstCol = 0;
         for (int r = 0; r < rows_; ++r)
@@ -416,9 +429,13 @@ void LevelMapImporter::CheckPlay() {
         }
     std::vector<bool> seen(n, false);
     std::deque<int> queue;
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < cols_; ++c)
-            if (grid_[r][c] == 'P' && walk[r * cols_ + c]) seen[r * cols_ + c] = true, queue.push_back(r * cols_ + c);
+    // Walks start at 'P', or at the first character start of a map without one.
+    int start = -1;
+    for (size_t i = 0; i < n && start < 0; ++i)
+        if (grid_[i / cols_][i % cols_] == 'P') start = static_cast<int>(i);
+    for (size_t i = 0; i < n && start < 0; ++i)
+        if (IsCharacter(grid_[i / cols_][i % cols_])) start = static_cast<int>(i);
+    if (start >= 0 && walk[start]) seen[start] = true, queue.push_back(start);
     while (!queue.empty()) {
         int i = queue.front();
         queue.pop_front();
@@ -440,13 +457,13 @@ void LevelMapImporter::CheckPlay() {
             char ch = grid_[r][c];
             bool item = IsTeleport(ch) || std::any_of(std::begin(kItems), std::end(kItems),
                                                        [&](const ItemKind& k) { return k.c == ch; });
-            if (IsCharacter(ch) && !seen[r * cols_ + c]) Warn(r, c, Shown(ch) + " stands where the player cannot walk to");
+            if (IsCharacter(ch) && !seen[r * cols_ + c]) Warn(r, c, Shown(ch) + " stands where the first start cannot walk to");
             if (!item) continue;
             bool near = false;
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc)
                     if (IsInGrid(r + dr, c + dc) && seen[(r + dr) * cols_ + c + dc]) near = true;
-            if (!near) Warn(r, c, Shown(ch) + " cannot be reached from the player's start");
+            if (!near) Warn(r, c, Shown(ch) + " cannot be reached from the first start");
         }
     // Teleport ends.
     for (char d = '1'; d <= '9'; ++d) {
@@ -633,11 +650,14 @@ void LevelMapImporter::Build() {
         const double py = h / 2 - std::cos(a) * thick / 2;
         Json rot = kind == '>' ? Vec(0, 0, deg) : kind == '<' ? Vec(0, 0, -deg) : kind == 'n' ? Vec(-deg, 0, 0) : Vec(deg, 0, 0);
         const double len = std::hypot(run, h);
+        // Its high end sinks into the platform: sides a hair inside the platform's, never in their plane.
+        constexpr double kSideInset = 0.02;
+        const double wide = across - kSideInset;
         walls.push_back({{"name", "Slope"},
                          {"layer", kLayerFloor},
                          {"position", Vec(px, py, pz)},
                          {"rotation", rot},
-                         {"scale", alongX ? Vec(len, thick, across) : Vec(across, thick, len)},
+                         {"scale", alongX ? Vec(len, thick, wide) : Vec(wide, thick, len)},
                          {"components", Json::array({Renderer(kWallMaterial), Box(), {{"type", "LevelSlope"}}})}});
     }
 
@@ -693,6 +713,10 @@ void LevelMapImporter::Build() {
                             {"ScanPoints", 4, 8}};
     for (const Range& g : ranges) {
         int n = GroupCount(g.group);
+        const std::string group = g.group;
+        if (award_ && (group == "KeyObjs" || group == "AccObjs" || group == "InvisibleObjs" || group == "ThroughObjs" ||
+                       group == "TeleportObjs"))
+            continue;
         if (n < g.lo || n > g.hi)
             warnings_.push_back(file_ + ": warning: " + std::string(g.group) + " has " + std::to_string(n) + "; the level guide asks for " +
                            (g.hi == 99 ? "at least " + std::to_string(g.lo)

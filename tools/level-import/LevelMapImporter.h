@@ -91,6 +91,7 @@ private:
     std::vector<std::string> warnings_;
     std::string name_;
     std::string idea_;
+    bool award_ = false;            // the award level: gold only
     double cell_ = 1.0;             // [wu] edge of a cell, 0.25..2
     double wallHeight_ = 3.0;       // [wu] '#'
     double lowWallHeight_ = 1.5;    // [wu] '=', below the seekers' upper sight ray (2.1)

@@ -1,6 +1,8 @@
-// Builds every shipped level headless and reports what play relies on: the named groups and their counts,
-// the walkable part of the path-finding grid, whether characters and items stand on walkable ground, and how
-// often a hiding place behind an inner wall is found from each scan point. Exits 1 when a level is broken.
+// Builds every shipped level headless, on its foundation, and reports what play relies on: the named groups
+// and their counts, the walkable part of the path-finding grid, whether characters and items stand on
+// walkable ground, how often a hiding place behind an inner wall is found from each scan point, faces that
+// flicker, ground the grid cannot reach, gaps too narrow to enter, named starts, the award level's items,
+// and room for the boss on maps a boss level can fall on. Exits 1 when a level is broken.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -16,6 +18,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/characters/RoleController.h"
 #include "game/core/ConfigLoader.h"
+#include "game/core/DataManager.h"
+#include "game/flow/LevelChoice.h"
+#include "tools/level-validate/LevelChecks.h"
 
 namespace {
 
@@ -59,9 +64,21 @@ struct Report {
         broken = true;
         problems += "    problem: " + why + "\n";
     }
+    void Fail(const Tamblewick::LevelChecks::Problems& whys) {
+        for (const auto& w : whys) Fail(w);
+    }
 };
 
-bool ValidateLevel(const std::string& name, bool verbose) {
+struct LevelToCheck {
+    std::string name;
+    std::string foundation;  // empty: none
+    bool award = false;
+    bool bossMap = false;  // a boss level can fall on it
+};
+
+bool ValidateLevel(const LevelToCheck& what, bool verbose) {
+    using Tamblewick::LevelChecks;
+    const std::string& name = what.name;
     engine::Engine& e = engine::Engine::Get();
     Report r;
     std::string key = "Tamblewick/Prefabs/Level/" + name;
@@ -71,6 +88,14 @@ bool ValidateLevel(const std::string& name, bool verbose) {
         return false;
     }
     engine::GameObject* level = engine::Instantiate(pfb, engine::Vector3::zero(), engine::Quaternion::identity());
+    // The foundation sits under the level as in play (its faces meet the floor's).
+    if (!what.foundation.empty()) {
+        const std::string fkey = "Tamblewick/Prefabs/LevelBG/Foundation/" + what.foundation;
+        if (engine::GameObject* f = e.resources().LoadPrefab(fkey))
+            engine::Instantiate(f)->transform()->SetParent(level->transform(), false);
+        else
+            r.Fail("foundation " + fkey + " cannot be loaded");
+    }
     e.StepFrames(2);
     engine::Transform* root = level->transform();
     std::string counts;
@@ -120,10 +145,24 @@ bool ValidateLevel(const std::string& name, bool verbose) {
             if (found > 0) ++scanWithPlaces;
         }
     }
+    r.Fail(LevelChecks::CoplanarFaces(root));
+    if (pf && !pf->graphs().empty()) {
+        const engine::GridGraph& grid = *pf->graphs().front();
+        const float area = static_cast<float>(walkable) * grid.BuiltNodeSize() * grid.BuiltNodeSize();
+        r.Fail(LevelChecks::NamedStarts(root, area));
+        auto fine = LevelChecks::FineGrid(grid);
+        const std::vector<float> widths = LevelChecks::PassageWidths(*fine);
+        r.Fail(LevelChecks::UnreachedGround(grid, *fine));
+        r.Fail(LevelChecks::NarrowGaps(*fine, widths, LevelChecks::kMinGap, "gap narrower than 3 wu that a character can enter"));
+        if (what.bossMap)
+            r.Fail(LevelChecks::NarrowRoutes(grid, *fine, widths, LevelChecks::kBossRoute,
+                                             "route too narrow for the boss on a map a boss level can fall on"));
+    }
+    if (what.award) r.Fail(LevelChecks::AwardItems(root));
     if (scanCount == 0) r.Fail("no scan points");
     else if (scanWithPlaces == 0) r.Fail("no hiding place is found from any scan point");
-    std::printf("%-16s %s  walkable %d/%d  hiding per scan point:%s\n%s", name.c_str(), r.broken ? "BROKEN" : "ok",
-                walkable, nodes, hiding.c_str(), r.problems.c_str());
+    std::printf("%-16s %s  walkable %d/%d%s  hiding per scan point:%s\n%s", name.c_str(), r.broken ? "BROKEN" : "ok",
+                walkable, nodes, what.bossMap ? "  (boss map)" : "", hiding.c_str(), r.problems.c_str());
     if (verbose) std::printf("    groups:%s\n", counts.c_str());
     engine::DestroyImmediate(level);
     e.StepFrames(1);
@@ -149,16 +188,35 @@ int main(int argc, char** argv) {
         } else only.push_back(a);
     }
     engine::Engine engine(config);
-    std::vector<std::string> names = only;
-    if (names.empty()) {
-        std::vector<Tamblewick::LevelCfg> levels;
-        if (!Tamblewick::ConfigLoader::LoadLevelCfgs(levels)) return 2;
-        for (const auto& level : levels) names.push_back(level.Name);
-        names.push_back("reward");
+    std::vector<Tamblewick::LevelCfg> levels;
+    if (!Tamblewick::ConfigLoader::LoadLevelCfgs(levels)) return 2;
+    // Boss levels through the game's own rules: which indexes are boss levels, and which record each plays.
+    const char* kDataManager = "Tamblewick/Prefabs/Managers/DataManager";
+    engine::GameObject* dmProto = engine.resources().LoadPrefab(kDataManager);
+    const Tamblewick::DataManager* dm = dmProto ? dmProto->GetComponent<Tamblewick::DataManager>() : nullptr;
+    if (!dm) {
+        std::printf("%s: no DataManager to tell boss levels by\n", kDataManager);
+        return 2;
     }
+    constexpr int kIndexes = 300;
+    std::vector<bool> bossMap(levels.size(), false);
+    for (int index = 0; index < kIndexes; ++index)
+        if (dm->IsBossLevel(index)) {
+            int rec = Tamblewick::LevelChoice::RecordIndex(index, static_cast<int>(levels.size()), dm->BossLevel, true);
+            if (rec >= 0) bossMap[static_cast<size_t>(rec)] = true;
+        }
+    std::vector<LevelToCheck> all;
+    for (size_t i = 0; i < levels.size(); ++i) all.push_back({levels[i].Name, levels[i].Foundation, false, bossMap[i]});
+    all.push_back({"reward", "Sexangle001", true, false});  // as the game manager builds the award level
+    std::vector<LevelToCheck> chosen;
+    for (const auto& l : all)
+        if (only.empty() || std::find(only.begin(), only.end(), l.name) != only.end()) chosen.push_back(l);
+    for (const auto& n : only)
+        if (std::none_of(all.begin(), all.end(), [&](const LevelToCheck& l) { return l.name == n; }))
+            chosen.push_back({n, "", false, false});
     int broken = 0;
-    for (const auto& n : names)
-        if (!ValidateLevel(n, verbose)) ++broken;
-    std::printf("%zu levels, %d broken\n", names.size(), broken);
+    for (const auto& l : chosen)
+        if (!ValidateLevel(l, verbose)) ++broken;
+    std::printf("%zu levels, %d broken\n", chosen.size(), broken);
     return broken == 0 ? 0 : 1;
 }
