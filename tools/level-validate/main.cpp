@@ -5,7 +5,6 @@
 // and room for the boss on maps a boss level can fall on. Exits 1 when a level is broken.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -153,18 +152,6 @@ bool ValidateLevel(const LevelToCheck& what, bool verbose) {
         r.Fail(LevelChecks::NamedStarts(root, area));
         auto fine = LevelChecks::FineGrid(grid);
         const std::vector<float> widths = LevelChecks::PassageWidths(*fine);
-        if (const char* dbg = std::getenv("DBGW")) {
-            float x = 0, z = 0;
-            std::sscanf(dbg, "%f,%f", &x, &z);
-            for (float dz = 4; dz >= -4; dz -= 0.25f) {
-                for (float dx = -6; dx <= 6; dx += 0.25f) {
-                    int j = fine->NearestNodeIndex({x + dx + 0.01f, 0, z + dz + 0.01f}, false);
-                    const auto& nd = fine->Node(j);
-                    std::printf("%c", !nd.walkable ? '#' : nd.position.y > 0.3f ? '^' : widths[j] < 5 ? 'n' : '.');
-                }
-                std::printf("\n");
-            }
-        }
         r.Fail(LevelChecks::UnreachedGround(grid, *fine));
         r.Fail(LevelChecks::NarrowGaps(*fine, widths, LevelChecks::kMinGap, "gap narrower than 3 wu that a character can enter"));
         if (what.bossMap)
