@@ -174,6 +174,31 @@ TEST_F(LevelChecksTest, FacesHiddenInsideAnotherSolidDoNotCount) {
     engine::DestroyImmediate(level);
 }
 
+TEST_F(LevelChecksTest, TheOverviewMustShowTheWholeLevel) {
+    // The game's overview preset; a floor of `size` under "FloorObjs". Far beyond the far plane the
+    // overview cannot back off enough and the level is cut off.
+    const CameraViewInfo preset{{0, 95, -62}, {57, 0, 0}};
+    auto floor = [](int size) {
+        return "{\"name\": \"Level\", \"children\": [{\"name\": \"FloorObjs\", \"children\": [{\"name\": \"Floor\", "
+               "\"position\": [0, -0.1, 0], \"scale\": [" +
+               std::to_string(size) + ", 0.2, " + std::to_string(size) +
+               "], \"components\": [{\"type\": \"MeshRenderer\", \"mesh\": \"cube\"}]}]}]}";
+    };
+    struct Case {
+        int size;
+        size_t problems;  // one per screen and turn that cuts the level off
+    } cases[] = {{60, 0}, {900, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("floor " + std::to_string(c.size));
+        engine::GameObject* proto = LoadTemplateFromString(floor(c.size));
+        ASSERT_NE(proto, nullptr);
+        engine::GameObject* level = engine::Instantiate(proto);
+        const auto problems = LevelChecks::OverviewShowsLevel(level->transform(), preset, 50, 0.5f, 700);
+        EXPECT_EQ(problems.size(), c.problems) << Joined(problems);
+        engine::DestroyImmediate(level);
+    }
+}
+
 TEST_F(LevelChecksTest, NamedStartsAndTheAwardLevelsItems) {
     const std::string room =
         "name: Room\n"

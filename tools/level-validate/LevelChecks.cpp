@@ -5,13 +5,17 @@
 #include <cstdio>
 #include <deque>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/GridGraph.h"
 #include "engine/nav/PhysicsScanProbe.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/match/LevelViewFit.h"
 
 namespace Tamblewick {
 
@@ -384,6 +388,55 @@ LevelChecks::Problems LevelChecks::NamedStarts(engine::Transform* root, float wa
         line += Fmt(" (%.0f wu² of walkable ground, named seekers from %.0f)", walkableArea, kLargeLevelArea, 0, 0);
         out.push_back(std::move(line));
     }
+    return out;
+}
+
+LevelChecks::Problems LevelChecks::OverviewShowsLevel(engine::Transform* root, const CameraViewInfo& preset,
+                                                      float fovDegrees, float nearClip, float farClip) {
+    Problems out;
+    constexpr float kEdge = 0.01f;  // the fit keeps LevelViewFit::kMargin; a point this near the edge is cut
+    const int oldWidth = engine::Screen::width(), oldHeight = engine::Screen::height();
+    const engine::Quaternion oldRotation = root->rotation();
+    engine::GameObject* eye = engine::GameObject::Create("OverviewCheckCamera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = fovDegrees;
+    camera->nearClipPlane = nearClip;
+    camera->farClipPlane = farClip;
+    camera->SetEnabled(false);  // only its projection is used
+    struct Screen {
+        const char* name;
+        int width, height;
+    } screens[] = {{"9:16", 720, 1280}, {"9:19.5", 720, 1560}};
+    for (float yaw : {0.0f, 45.0f}) {
+        root->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        const std::vector<Vector3> outline = LevelViewFit::Outline(root);
+        if (outline.empty()) {
+            static const std::string kNoOutline = "no walls or floors to fit the overview to";
+            out.push_back(kNoOutline);
+            break;
+        }
+        for (const Screen& sc : screens) {
+            engine::Screen::SetSize(sc.width, sc.height);
+            const CameraViewInfo view =
+                LevelViewFit::Fit(preset, root->position(), outline, fovDegrees, camera->aspect(), nearClip, farClip);
+            eye->transform()->SetPosition(root->position() + view.position);
+            eye->transform()->SetRotation(engine::Quaternion::Euler(view.rotate));
+            float worst = 1;
+            Vector3 where{};
+            for (const Vector3& p : outline) {
+                const Vector3 v = camera->WorldToViewportPoint(p);
+                const float inside =
+                    v.z <= nearClip || v.z >= farClip ? -1.0f : std::min({v.x, 1 - v.x, v.y, 1 - v.y});
+                if (inside < worst) worst = inside, where = p;
+            }
+            if (worst < kEdge)
+                out.push_back(std::string("overview on ") + sc.name +
+                              Fmt(" at yaw %.0f cuts the level off near (%.1f, %.1f, %.1f)", yaw, where.x, where.y, where.z));
+        }
+    }
+    engine::DestroyImmediate(eye);
+    root->SetRotation(oldRotation);
+    engine::Screen::SetSize(oldWidth, oldHeight);
     return out;
 }
 

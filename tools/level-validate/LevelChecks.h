@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/match/CameraViewInfo.h"
+
 namespace engine {
 class GridGraph;
 class Transform;
@@ -45,6 +47,11 @@ public:
     // Named starts: "Player" never (the player's character is drawn at random so retries differ);
     // "Seeker" only on levels with at least kLargeLevelArea of walkable ground.
     static Problems NamedStarts(engine::Transform* root, float walkableArea);
+    // The overview seen through a real camera of the given field of view and near plane, with the preset
+    // fitted as the camera manager fits it, on 9:16 and 9:19.5 portrait screens, with the level unturned
+    // and turned by 45 degrees (replays): every corner of its walls and floors inside the picture.
+    static Problems OverviewShowsLevel(engine::Transform* root, const CameraViewInfo& preset, float fovDegrees,
+                                       float nearClip, float farClip);
     // The award level holds gold and no item that needs the key and special-item set-up.
     static Problems AwardItems(engine::Transform* root);
 };

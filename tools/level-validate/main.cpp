@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/JsonText.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +26,7 @@
 #include "game/core/ConfigLoader.h"
 #include "game/core/DataManager.h"
 #include "game/flow/LevelChoice.h"
+#include "game/match/LevelViewFit.h"
 #include "tools/level-validate/LevelChecks.h"
 
 namespace {
@@ -69,6 +76,47 @@ struct Report {
     }
 };
 
+// The overview camera as the game scene sets it up.
+struct Overview {
+    Tamblewick::CameraViewInfo preset;
+    float fov = 60;
+    float nearClip = 0.3f;
+    float farClip = 1000;
+};
+
+bool ReadOverview(const std::string& assetDir, Overview& out) {
+    const std::string file = assetDir + "/Scenes/Game.json";
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json scene;
+    if (!in || !engine::ParseJsonText(text.str(), file, scene)) {
+        std::printf("%s: cannot be read\n", file.c_str());
+        return false;
+    }
+    auto vec = [](const nlohmann::json& a) {
+        return engine::Vector3{a.at(0).get<float>(), a.at(1).get<float>(), a.at(2).get<float>()};
+    };
+    bool camera = false, preset = false;
+    for (const auto& obj : scene.value("objects", nlohmann::json::array()))
+        for (const auto& c : obj.value("components", nlohmann::json::array())) {
+            const std::string type = c.value("type", "");
+            if (type == "Camera" && obj.value("tag", "") == "MainCamera") {
+                out.fov = c.value("fieldOfView", out.fov);
+                out.nearClip = c.value("nearClipPlane", out.nearClip);
+                out.farClip = c.value("farClipPlane", out.farClip);
+                camera = true;
+            }
+            if (type == "CameraManager" && c.contains("levelViewInfo")) {
+                out.preset.position = vec(c["levelViewInfo"]["position"]);
+                out.preset.rotate = vec(c["levelViewInfo"]["rotate"]);
+                preset = true;
+            }
+        }
+    if (!camera || !preset) std::printf("%s: no main camera with a CameraManager level preset\n", file.c_str());
+    return camera && preset;
+}
+
 struct LevelToCheck {
     std::string name;
     std::string foundation;  // empty: none
@@ -76,7 +124,7 @@ struct LevelToCheck {
     bool bossMap = false;  // a boss level can fall on it
 };
 
-bool ValidateLevel(const LevelToCheck& what, bool verbose) {
+bool ValidateLevel(const LevelToCheck& what, const Overview& overview, bool verbose) {
     using Tamblewick::LevelChecks;
     const std::string& name = what.name;
     engine::Engine& e = engine::Engine::Get();
@@ -159,10 +207,18 @@ bool ValidateLevel(const LevelToCheck& what, bool verbose) {
                                              "route too narrow for the boss on a map a boss level can fall on"));
     }
     if (what.award) r.Fail(LevelChecks::AwardItems(root));
+    r.Fail(LevelChecks::OverviewShowsLevel(root, overview.preset, overview.fov, overview.nearClip,
+                                               overview.farClip));
+    // How far the overview backs off on the narrower screen (1.00: the preset fits).
+    const Tamblewick::CameraViewInfo fitted = Tamblewick::LevelViewFit::Fit(
+        overview.preset, root->position(), Tamblewick::LevelViewFit::Outline(root), overview.fov, 9.0f / 19.5f,
+        overview.nearClip, overview.farClip);
+    const float backOff = fitted.position.magnitude() / std::max(overview.preset.position.magnitude(), 1e-3f);
     if (scanCount == 0) r.Fail("no scan points");
     else if (scanWithPlaces == 0) r.Fail("no hiding place is found from any scan point");
-    std::printf("%-16s %s  walkable %d/%d%s  hiding per scan point:%s\n%s", name.c_str(), r.broken ? "BROKEN" : "ok",
-                walkable, nodes, what.bossMap ? "  (boss map)" : "", hiding.c_str(), r.problems.c_str());
+    std::printf("%-16s %s  walkable %d/%d%s  overview x%.2f  hiding per scan point:%s\n%s", name.c_str(),
+                r.broken ? "BROKEN" : "ok", walkable, nodes, what.bossMap ? "  (boss map)" : "", backOff, hiding.c_str(),
+                r.problems.c_str());
     if (verbose) std::printf("    groups:%s\n", counts.c_str());
     engine::DestroyImmediate(level);
     e.StepFrames(1);
@@ -190,6 +246,8 @@ int main(int argc, char** argv) {
     engine::Engine engine(config);
     std::vector<Tamblewick::LevelCfg> levels;
     if (!Tamblewick::ConfigLoader::LoadLevelCfgs(levels)) return 2;
+    Overview overview;
+    if (!ReadOverview(config.assetDir, overview)) return 2;
     // Boss levels through the game's own rules: which indexes are boss levels, and which record each plays.
     const char* kDataManager = "Tamblewick/Prefabs/Managers/DataManager";
     engine::GameObject* dmProto = engine.resources().LoadPrefab(kDataManager);
@@ -216,7 +274,7 @@ int main(int argc, char** argv) {
             chosen.push_back({n, "", false, false});
     int broken = 0;
     for (const auto& l : chosen)
-        if (!ValidateLevel(l, verbose)) ++broken;
+        if (!ValidateLevel(l, overview, verbose)) ++broken;
     std::printf("%zu levels, %d broken\n", chosen.size(), broken);
     return broken == 0 ? 0 : 1;
 }
