@@ -21,7 +21,8 @@ const char* kHelp =
     "  --frames N        stop after N frames\n"
     "  --seconds S       stop after S seconds of game time\n"
     "  --screenshot FILE write a PNG of the last frame\n"
-    "  --asset-dir DIR   content folder (default: the built-in one)\n";
+    "  --asset-dir DIR   content folder (default: the built-in one)\n"
+    "  --level I         start at level index I (0 is the first level; the profile's level index is set to it)\n";
 
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
             if (a == "--data-dir") config.dataDir = v;
             else if (a == "--screenshot") options.screenshot = v;
             else config.assetDir = v;
+        } else if (a == "--level") {
+            const char* v = value(a.c_str());
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 1e9 || n != static_cast<int>(n))
+                return Fail(a + " needs a level index of 0 or more");
+            game.startLevel = static_cast<int>(n);
         } else {
             return Fail("unknown option " + a);
         }

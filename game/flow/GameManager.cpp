@@ -16,6 +16,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
 #include "game/flow/LevelBGController.h"
+#include "game/flow/GameStartup.h"
 #include "game/flow/LevelChoice.h"
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
@@ -54,8 +55,9 @@ void GameManager::Awake() {
     if (!ConfigLoader::LoadStartupTables(*catalogue_, *DataManager::Instance(), levelCfgs_, levelBGCfgs_)) return;
     // 6. Animation parameter ids.
     AnimParam::Init();
-    // 7. The profile.
+    // 7. The profile; a start level asked for on the command line replaces its level index.
     DataManager::Instance()->InitPlayerData();
+    if (const int start = GameStartup::options().startLevel; start >= 0) DataManager::Instance()->SetLevel(start);
     // 8. The scenery around the levels.
     if (engine::GameObject* bg = catalogue_->GameBg.get()) {
         engine::GameObject* copy = engine::Instantiate(bg, engine::Vector3::zero(), engine::Quaternion::identity());

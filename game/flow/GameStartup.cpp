@@ -13,6 +13,8 @@ GameStartupOptions g_options;
 
 const GameStartupOptions& GameStartup::options() { return g_options; }
 
+void GameStartup::SetOptions(const GameStartupOptions& options) { g_options = options; }
+
 bool GameStartup::Start(const GameStartupOptions& options) {
     g_options = options;
     engine::ResourceCache& cache = engine::Engine::Get().resources();

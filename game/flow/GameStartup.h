@@ -4,6 +4,7 @@ namespace Tamblewick {
 
 struct GameStartupOptions {
     bool autoplay = false;
+    int startLevel = -1;  // >= 0: the profile's level index is set to it before the first level is built
 };
 
 // Brings up the game once the engine runs: the loading scene, which then loads "Game".
@@ -11,6 +12,8 @@ class GameStartup {
 public:
     static bool Start(const GameStartupOptions& options);
     static const GameStartupOptions& options();
+    // Replaces the options without starting (Start sets them too).
+    static void SetOptions(const GameStartupOptions& options);
 };
 
 }  // namespace Tamblewick
