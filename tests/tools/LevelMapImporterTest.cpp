@@ -229,12 +229,18 @@ TEST(LevelMapImporter, SlopesRiseFromTheFloorToThePlatformTop) {
         EXPECT_TRUE(onEdge) << "high end at " << edge;
     }
     EXPECT_EQ(seen, 4);
-    // Platforms: solid from the floor's underside to the top at 1.
-    for (const Json& f : GroupOf(im.Template(), "FloorObjs")["children"]) {
+    // Platforms: solid from the floor's underside to the top at 1, walked on, in the walls' material.
+    int platforms = 0;
+    for (const Json& f : GroupOf(im.Template(), "WallObjs")["children"]) {
         if (f["name"] != "Platform") continue;
+        ++platforms;
+        EXPECT_EQ(f["layer"], 17);
+        EXPECT_EQ(f["components"][0]["materials"][0], "Tamblewick/Materials/build/wall/wall_brick");
         EXPECT_NEAR(f["position"][1].get<double>() + f["scale"][1].get<double>() / 2, 1.0, 1e-9);
         EXPECT_NEAR(f["position"][1].get<double>() - f["scale"][1].get<double>() / 2, -0.2, 1e-9);
     }
+    EXPECT_GT(platforms, 0);
+    for (const Json& f : GroupOf(im.Template(), "FloorObjs")["children"]) EXPECT_EQ(f["name"], "Floor");
 }
 
 TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {

@@ -668,13 +668,14 @@ void LevelMapImporter::Build() {
                           {"position", Vec(rectX(q), -kFloorThickness / 2, rectZ(q))},
                           {"scale", Vec(q.cols * cell_, kFloorThickness, q.rows * cell_)},
                           {"components", Json::array({Renderer(kFloorMaterial), Box()})}});
-    // Platforms are solid from the floor's underside to their top: nothing may walk beneath them.
+    // Platforms are solid from the floor's underside to their top: nothing may walk beneath them. They
+    // are walked on (floor layer) but wear the walls' material, so a gallery stands out from the floor.
     for (const Rect& q : GreedyRects('^'))
-        floors.push_back({{"name", "Platform"},
-                          {"layer", kLayerFloor},
-                          {"position", Vec(rectX(q), (platformHeight_ - kFloorThickness) / 2, rectZ(q))},
-                          {"scale", Vec(q.cols * cell_, platformHeight_ + kFloorThickness, q.rows * cell_)},
-                          {"components", Json::array({Renderer(kFloorMaterial), Box()})}});
+        walls.push_back({{"name", "Platform"},
+                         {"layer", kLayerFloor},
+                         {"position", Vec(rectX(q), (platformHeight_ - kFloorThickness) / 2, rectZ(q))},
+                         {"scale", Vec(q.cols * cell_, platformHeight_ + kFloorThickness, q.rows * cell_)},
+                         {"components", Json::array({Renderer(kWallMaterial), Box()})}});
 
     const int margin = static_cast<int>(std::ceil(kGraphMargin / cell_ - 1e-9));
     Json graph = {{"width", cols_ + 2 * margin}, {"depth", rows_ + 2 * margin}, {"nodeSize", R(cell_)},
@@ -739,12 +740,13 @@ std::string LevelMapImporter::ReportLine() const {
         if (group == "WallObjs")
             for (const Json& w : child["children"]) {
                 if (w["name"] == "Slope") ++slopes;
+                else if (w["name"] == "Platform") ++platforms;
                 else if (w["layer"] == kLayerOutWall) ++outer;
                 else if (w["scale"][1].get<double>() < wallHeight_) ++low, ++inner;
                 else ++inner;
             }
         if (group == "FloorObjs")
-            for (const Json& f : child["children"]) (f["name"] == "Platform" ? platforms : floors)++;
+            floors += static_cast<int>(child["children"].size());
         if (group == "PeopleObjs")
             for (const Json& p : child["children"]) seekers += p["name"] == "Seeker";
     }
