@@ -299,6 +299,9 @@ TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
         {"name: Bad\ncell: zero\nOOO\n", "bad.txt:2:7:", "cell must be a number"},
         {"cell: 1\nOOO\n", "bad.txt:2:1:", "no 'name:'"},
         {"name: Bad\n\n", "bad.txt:", "no grid"},
+        {"name: Bad\naward: maybe\nOOO\n", "bad.txt:2:8:", "award must be yes or no"},
+        {"name: Bad\naward: yes\nOOOOOOO\nO.....O\nO.h.k.O\nO.....O\nOOOOOOO\n", "bad.txt:5:5:",
+         "'k' on the award level"},
     };
     for (const auto& h : headers) {
         LevelMapImporter im;
