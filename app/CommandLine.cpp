@@ -27,7 +27,8 @@ const char* kHelp =
     "  --asset-dir DIR   content folder (default: the built-in one)\n"
     "  --demo            show the engine's built-in demo scene instead of the game\n"
     "  --start SIDE      prepare a match after start-up, playing as hider or seeker\n"
-    "  --seekers N       seekers of that match, 1 or 2 (default 1)\n";
+    "  --seekers N       seekers of that match, 1 or 2 (default 1)\n"
+    "  --level I         start at level index I (0 is the first level; the profile's level index is set to it)\n";
 
 // Whole decimal numbers only: "2.7", "1e30" and values beyond the type's range are not whole numbers of it.
 template <class T>
@@ -104,6 +105,12 @@ const Option kOptions[] = {
          if (side == "hider") out.game.start = GameStartupOptions::StartSide::Hider;
          else if (side == "seeker") out.game.start = GameStartupOptions::StartSide::Seeker;
          else return "--start needs hider or seeker";
+         return {};
+     }},
+    {"--level", true, [](CommandLine& out, const char* v) -> std::string {
+         int level = 0;
+         if (!ParseWhole(v, level)) return "--level needs a level index of 0 or more";
+         out.game.startLevel = level;
          return {};
      }},
     {"--seekers", true, [](CommandLine& out, const char* v) -> std::string {

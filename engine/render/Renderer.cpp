@@ -173,8 +173,16 @@ bool Renderer::SaveScreenshot(const std::string& path) const {
         Log::Error(path + ": no screenshot, nothing was drawn (headless run or no GL device)");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-        Log::Error(path + ": the screenshot cannot be written");
+    return WritePng(path, w, h, px);
+}
+
+bool Renderer::WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Log::Error(path + ": no picture to write (the size and the pixels do not match)");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::Error(path + ": the picture cannot be written");
         return false;
     }
     return true;

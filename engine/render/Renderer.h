@@ -53,6 +53,8 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     // Writes the last frame to a PNG; false (with an error line) without a device or on a write error.
     bool SaveScreenshot(const std::string& path) const;
+    // Writes RGBA rows from the top as a PNG; false (with an error line) on a size mismatch or a write error.
+    static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
     // Registry (components call these from OnEnable / OnDisable).
     void Add(MeshRenderer* r);

@@ -19,6 +19,7 @@
 #include "game/core/PrefabsManager.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/LevelBGController.h"
+#include "game/flow/LevelChoice.h"
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/LevelController.h"
@@ -49,8 +50,9 @@ void GameManager::Awake() {
     if (!ConfigLoader::LoadStartupTables(*catalogue_, *DataManager::Instance(), levelCfgs_, levelBGCfgs_)) return;
     // 6. Animation parameter ids.
     AnimParam::Init();
-    // 7. The profile.
+    // 7. The profile; a start level asked for on the command line replaces its level index.
     DataManager::Instance()->InitPlayerData();
+    if (const int start = GameStartup::options().startLevel; start >= 0) DataManager::Instance()->SetLevel(start);
     // 8. The scenery around the levels.
     if (engine::GameObject* bg = catalogue_->GameBg.get()) {
         engine::GameObject* copy = engine::Instantiate(bg, engine::Vector3::zero(), engine::Quaternion::identity());
@@ -118,10 +120,11 @@ void GameManager::LoadLevelSceneWithLevelOpr() {
         if (levelCfgs_.empty()) return;
         DataManager* dm = DataManager::Instance();
         int level = dm ? dm->PlayerData.Level : 0;
-        int n = static_cast<int>(levelCfgs_.size());
         // Safe for any stored number: below 0 counts as the first level.
         if (level < 0) level = 0;
-        LevelCfg& chosen = levelCfgs_[level < n ? level : level % n];
+        int n = static_cast<int>(levelCfgs_.size());
+        const bool boss = LevelType == ::Tamblewick::LevelType::Boss;
+        LevelCfg& chosen = levelCfgs_[LevelChoice::RecordIndex(level, n, dm ? dm->BossLevel : 0, boss)];
         chosen.Order = level;
         cfg = chosen;
     }

@@ -26,6 +26,7 @@ struct LevelMap {
 
     std::string name;
     std::string idea;
+    bool award = false;            // the award level: gold only
     double cell = 1.0;             // [wu] edge of a cell, 0.25..2
     double wallHeight = 3.0;       // [wu] '#'
     double lowWallHeight = 1.5;    // [wu] '=', below the seekers' upper sight ray (2.1)

@@ -120,13 +120,21 @@ bool LevelMapChecker::CheckPeople() {
                                               " cell(s) of level floor around it, found " + Shown(n));
                 }
         }
-    const char* what[3] = {"'P' (the player's start)", "'S' (a seeker's start)", "'h' (a hider's start)"};
-    for (int k = 0; k < 3; ++k)
-        if (counts[k] == 0) return map_.Fail(0, 0, std::string("no ") + what[k] + " in the map");
+    // 'P' and 'S' are optional: without them the game picks the player and the seekers at random, so
+    // retries start differently.
+    if (counts[2] == 0) return map_.Fail(0, 0, "no 'h' (a hider's start) in the map");
     return true;
 }
 
 bool LevelMapChecker::CheckTeleports() {
+    // The award level skips the key and special-item set-up, so such items there would stay live.
+    if (map_.award)
+        for (int r = 0; r < map_.rows; ++r)
+            for (int c = 0; c < map_.cols; ++c) {
+                char ch = map_.grid[r][c];
+                if (ch == 'k' || ch == 'A' || ch == 'I' || ch == 'T' || IsTeleport(ch))
+                    return map_.Fail(r, c, Shown(ch) + " on the award level: it holds gold, no keys or special items");
+            }
     for (char d = '1'; d <= '9'; ++d) {
         int seen = 0, firstRow = 0, firstCol = 0;
         for (int r = 0; r < map_.rows; ++r)
@@ -165,9 +173,13 @@ void LevelMapChecker::CheckPlay() {
         }
     std::vector<bool> seen(n, false);
     std::deque<int> queue;
-    for (int r = 0; r < map_.rows; ++r)
-        for (int c = 0; c < map_.cols; ++c)
-            if (map_.grid[r][c] == 'P' && walk[r * map_.cols + c]) seen[r * map_.cols + c] = true, queue.push_back(r * map_.cols + c);
+    // Walks start at 'P', or at the first character start of a map without one.
+    int start = -1;
+    for (size_t i = 0; i < n && start < 0; ++i)
+        if (map_.grid[i / map_.cols][i % map_.cols] == 'P') start = static_cast<int>(i);
+    for (size_t i = 0; i < n && start < 0; ++i)
+        if (IsCharacter(map_.grid[i / map_.cols][i % map_.cols])) start = static_cast<int>(i);
+    if (start >= 0 && walk[start]) seen[start] = true, queue.push_back(start);
     while (!queue.empty()) {
         int i = queue.front();
         queue.pop_front();
@@ -188,13 +200,13 @@ void LevelMapChecker::CheckPlay() {
         for (int c = 0; c < map_.cols; ++c) {
             char ch = map_.grid[r][c];
             bool item = IsTeleport(ch) || IsItem(ch);
-            if (IsCharacter(ch) && !seen[r * map_.cols + c]) map_.Warn(r, c, Shown(ch) + " stands where the player cannot walk to");
+            if (IsCharacter(ch) && !seen[r * map_.cols + c]) map_.Warn(r, c, Shown(ch) + " stands where the first start cannot walk to");
             if (!item) continue;
             bool near = false;
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc)
                     if (map_.IsInGrid(r + dr, c + dc) && seen[(r + dr) * map_.cols + c + dc]) near = true;
-            if (!near) map_.Warn(r, c, Shown(ch) + " cannot be reached from the player's start");
+            if (!near) map_.Warn(r, c, Shown(ch) + " cannot be reached from the first start");
         }
     // Teleport ends.
     for (char d = '1'; d <= '9'; ++d) {

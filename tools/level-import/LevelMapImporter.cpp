@@ -46,12 +46,13 @@ std::string LevelMapImporter::ReportLine() const {
         if (group == "WallObjs")
             for (const Json& w : child["children"]) {
                 if (w["name"] == "Slope") ++slopes;
+                else if (w["name"] == "Platform") ++platforms;
                 else if (w["layer"] == MapLegend::kLayerOutWall) ++outer;
                 else if (w["scale"][1].get<double>() < map_.wallHeight) ++low, ++inner;
                 else ++inner;
             }
         if (group == "FloorObjs")
-            for (const Json& f : child["children"]) (f["name"] == "Platform" ? platforms : floors)++;
+            floors += static_cast<int>(child["children"].size());
         if (group == "PeopleObjs")
             for (const Json& p : child["children"]) seekers += p["name"] == "Seeker";
     }

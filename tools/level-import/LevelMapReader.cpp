@@ -68,6 +68,11 @@ bool LevelMapReader::ReadHeader(const std::vector<std::string_view>& lines, size
             map_.idea = std::string(value);
             continue;
         }
+        if (key == "award") {
+            if (value != "yes" && value != "no") return map_.Fail(at, valueCol, "award must be yes or no");
+            map_.award = value == "yes";
+            continue;
+        }
         struct Number {
             const char* key;
             double* out;

@@ -118,11 +118,14 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
         const double py = h / 2 - std::cos(a) * thick / 2;
         Json rot = kind == '>' ? Vec(0, 0, deg) : kind == '<' ? Vec(0, 0, -deg) : kind == 'n' ? Vec(-deg, 0, 0) : Vec(deg, 0, 0);
         const double len = std::hypot(run, h);
+        // Its high end sinks into the platform: sides a hair inside the platform's, never in their plane.
+        constexpr double kSideInset = 0.02;
+        const double wide = across - kSideInset;
         walls.push_back({{"name", "Slope"},
                          {"layer", kLayerFloor},
                          {"position", Vec(px, py, pz)},
                          {"rotation", rot},
-                         {"scale", alongX ? Vec(len, thick, across) : Vec(across, thick, len)},
+                         {"scale", alongX ? Vec(len, thick, wide) : Vec(wide, thick, len)},
                          {"components", Json::array({Renderer(kWallMaterial), Box(), {{"type", "LevelSlope"}}})}});
     }
 
@@ -133,13 +136,14 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
                           {"position", Vec(rectX(q), -kFloorThickness / 2, rectZ(q))},
                           {"scale", Vec(q.cols * map_.cell, kFloorThickness, q.rows * map_.cell)},
                           {"components", Json::array({Renderer(kFloorMaterial), Box()})}});
-    // Platforms are solid from the floor's underside to their top: nothing may walk beneath them.
+    // Platforms are solid from the floor's underside to their top: nothing may walk beneath them. They
+    // are walked on (floor layer) but wear the walls' material, so a gallery stands out from the floor.
     for (const LevelMap::Rect& q : merger.GreedyRects('^'))
-        floors.push_back({{"name", "Platform"},
-                          {"layer", kLayerFloor},
-                          {"position", Vec(rectX(q), (map_.platformHeight - kFloorThickness) / 2, rectZ(q))},
-                          {"scale", Vec(q.cols * map_.cell, map_.platformHeight + kFloorThickness, q.rows * map_.cell)},
-                          {"components", Json::array({Renderer(kFloorMaterial), Box()})}});
+        walls.push_back({{"name", "Platform"},
+                         {"layer", kLayerFloor},
+                         {"position", Vec(rectX(q), (map_.platformHeight - kFloorThickness) / 2, rectZ(q))},
+                         {"scale", Vec(q.cols * map_.cell, map_.platformHeight + kFloorThickness, q.rows * map_.cell)},
+                         {"components", Json::array({Renderer(kWallMaterial), Box()})}});
 
     const int margin = static_cast<int>(std::ceil(kGraphMargin / map_.cell - 1e-9));
     Json graph = {{"width", map_.cols + 2 * margin}, {"depth", map_.rows + 2 * margin}, {"nodeSize", R(map_.cell)},
@@ -178,6 +182,10 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
                             {"ScanPoints", 4, 8}};
     for (const Range& g : ranges) {
         int n = GroupCount(level, g.group);
+        const std::string group = g.group;
+        if (map_.award && (group == "KeyObjs" || group == "AccObjs" || group == "InvisibleObjs" ||
+                           group == "ThroughObjs" || group == "TeleportObjs"))
+            continue;
         if (n < g.lo || n > g.hi)
             map_.warnings.push_back(map_.file + ": warning: " + std::string(g.group) + " has " + std::to_string(n) + "; the level guide asks for " +
                            (g.hi == 99 ? "at least " + std::to_string(g.lo)
