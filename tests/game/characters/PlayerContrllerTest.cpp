@@ -81,6 +81,16 @@ TEST_F(PlayerContrllerTest, KeysAndStickMoveAlongFixedWorldAxesAtFullSpeed) {
     }
 }
 
+TEST_F(PlayerContrllerTest, KeysStartAndStopTheWalkAtOnce) {
+    Prepare();
+    engine::Input::SimulateKey(engine::Key::D, true);
+    StepFixed(1);
+    EXPECT_NEAR(Walk(5).magnitude(), 5 * StepLength(), 0.05f * 5 * StepLength()) << "full speed from the first steps";
+    engine::Input::SimulateKey(engine::Key::D, false);
+    StepFixed(2);
+    EXPECT_LT(Walk(10).magnitude(), 0.01f) << "no coasting after the key is let go";
+}
+
 TEST_F(PlayerContrllerTest, TwoWallContactsHalveTheSpeedOneDoesNot) {
     Prepare();
     engine::Collision wall, slope;  // contacts with static colliders: the other side is the collider's object
