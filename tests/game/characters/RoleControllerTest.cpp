@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/Pathfinder.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
@@ -24,6 +25,24 @@ protected:
     }
     float Mass(RoleController* r) { return r->GetComponent<engine::Rigidbody>()->mass; }
 };
+
+TEST_F(RoleControllerTest, EveryCharacterGetsAHeavyUprightBodyAndTheCapsule) {
+    engine::GameObject* bare = engine::GameObject::Create("Bare");
+    RoleController* added = bare->AddComponent<AIContrller>();
+    for (RoleController* r : {static_cast<RoleController*>(player), static_cast<RoleController*>(Ai(0)), added}) {
+        SCOPED_TRACE(r->gameObject()->name);
+        engine::Rigidbody* body = r->GetComponent<engine::Rigidbody>();
+        engine::CapsuleCollider* capsule = r->GetComponent<engine::CapsuleCollider>();
+        ASSERT_TRUE(body && capsule);
+        EXPECT_EQ(body->mass, 100.0f);
+        EXPECT_TRUE(body->freezeRotation);
+        EXPECT_EQ(capsule->center, engine::Vector3(0, 1.4f, 0));
+        EXPECT_EQ(capsule->radius, 0.8f);
+        EXPECT_EQ(capsule->height, 3.0f);
+        EXPECT_GE(r->RandomId(), 0);
+        EXPECT_LT(r->RandomId(), 10000);
+    }
+}
 
 TEST_F(RoleControllerTest, CatchesOnlyWhilePlayingAndOnceWithOneCageAndEvent) {
     AIContrller* hider = Ai(2);
@@ -166,6 +185,27 @@ TEST_F(RoleControllerTest, WaterPoolSwitchesSwimmingAndIsIgnoredWhileCaught) {
     hider->Rescued();
     hider->EnterWaterPool(false);
     EXPECT_EQ(anim->GetInteger(AnimParam::SwimState), 0);
+}
+
+TEST_F(RoleControllerTest, SeekersVisionObjectWakesWithPlayAndRisesInWater) {
+    PrefabsManager::Instance()->scanPfb = LoadTemplateFromString(R"({"name": "Scan"})", "Scan.json");
+    BuildArena({{"Player", {0, 0, -8}}, {"Seeker", {7, 0, 7}}, {"A", {-7, 0, 7}}});
+    Prepare();
+    AIContrller* seeker = Ai(0);
+    engine::GameObject* scan = seeker->ScanObj();
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(Ai(1)->ScanObj(), nullptr) << "hiders have none";
+    EXPECT_FALSE(scan->activeSelf());
+    EXPECT_EQ(scan->transform()->localPosition(), engine::Vector3(0, 0.1f, 0));
+    EventUtil::SendMessage(GameEventType::StartGame);
+    EXPECT_TRUE(scan->activeSelf());
+    const float y = scan->transform()->position().y;
+    seeker->EnterWaterPool(true);
+    EXPECT_NEAR(scan->transform()->position().y, y + 0.5f, 1e-4f);
+    seeker->EnterWaterPool(false);
+    EXPECT_NEAR(scan->transform()->position().y, y, 1e-4f);
+    End();
+    EXPECT_FALSE(scan->activeSelf());
 }
 
 TEST_F(RoleControllerTest, BossSinksByOneInWater) {
