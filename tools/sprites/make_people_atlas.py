@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the skin picture atlas: one figure per skin of the skin table, in the colour of its material.
+"""Draws the skin picture atlas (one figure per skin of the skin table, in the colour of its material) and
+the movement stick's ring and knob.
 
 Usage: tools/sprites/make_people_atlas.py [asset folder]   (default: assets)
-Writes Tamblewick/Sprites/people.png and people.atlas.json under the asset folder. Standard library only.
+Writes Tamblewick/Sprites/people.png, people.atlas.json, stick.png and stick.atlas.json under the asset
+folder. Standard library only.
 """
 import json
 import math
@@ -85,3 +87,20 @@ with open(os.path.join(out, "people.atlas.json"), "w", encoding="utf-8") as f:
     json.dump({"texture": "Tamblewick/Sprites/people", "sprites": sprites}, f, indent=1)
     f.write("\n")
 print(f"{len(names)} skins -> {out}/people.png ({width}x{height})")
+
+# The stick: a soft ring and a solid knob, white (the scene tints them).
+S = 256
+width = 2 * S
+stick = [(0, 0, 0, 0)] * (width * S)
+for y in range(S):
+    for x in range(S):
+        d = math.hypot(x - S / 2 + 0.5, y - S / 2 + 0.5)
+        ring = max(0.0, min(1.0, (S / 2 - 2 - d))) * (1.0 if d > S / 2 - 14 else 0.35)
+        stick[y * width + x] = (255, 255, 255, int(255 * ring))
+        knob = max(0.0, min(1.0, S / 2 - 2 - d))
+        stick[y * width + S + x] = (255, 255, 255, int(255 * knob))
+write_png(os.path.join(out, "stick.png"), width, S, stick)
+with open(os.path.join(out, "stick.atlas.json"), "w", encoding="utf-8") as f:
+    json.dump({"texture": "Tamblewick/Sprites/stick", "sprites": {"ring": [0, 0, S, S], "knob": [S, 0, S, S]}}, f, indent=1)
+    f.write("\n")
+print(f"stick -> {out}/stick.png")

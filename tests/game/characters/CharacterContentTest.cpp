@@ -9,6 +9,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -112,6 +116,29 @@ TEST_F(CharacterContentTest, GameSceneHasTheStickAndPresetsThatLookAlongMinusX) 
     UIManager* ui = UIManager::Instance();
     ASSERT_NE(ui, nullptr);
     EXPECT_NE(ui->variableJoystick.get(), nullptr);
+    // A finger on the stick's ring drags it.
+    engine::Screen::SetSize(720, 1280);
+    StepFrames(1);
+    auto* ring = dynamic_cast<engine::RectTransform*>(ui->variableJoystick->background.get());
+    ASSERT_NE(ring, nullptr);
+    const engine::Rect r = ring->screenRect();
+    engine::Input::SimulatePointer(4, r.center(), true);
+    StepFrames(1);
+    engine::Input::SimulatePointer(4, r.center() + engine::Vector2(r.width * 0.25f, 0), true);
+    StepFrames(1);
+    EXPECT_NEAR(ui->variableJoystick->Horizontal(), 0.5f, 0.02f);
+    EXPECT_NEAR(ui->variableJoystick->Vertical(), 0, 0.02f);
+    engine::Input::SimulatePointer(4, r.center(), false);
+    StepFrames(1);
+    // The mouse steers it too (play on a desktop).
+    engine::Input::SimulateMouseMove(r.center());
+    engine::Input::SimulateMouseButton(0, true);
+    StepFrames(1);
+    engine::Input::SimulateMouseMove(r.center() + engine::Vector2(0, r.width * 0.25f));
+    StepFrames(1);
+    EXPECT_NEAR(ui->variableJoystick->Vertical(), 0.5f, 0.02f);
+    engine::Input::SimulateMouseButton(0, false);
+    StepFrames(1);
     AudioManager* am = AudioManager::Instance();
     EXPECT_NE(am->WalkClip, nullptr);
     EXPECT_NE(am->SwimClip, nullptr);
