@@ -2,6 +2,7 @@
 // layers and the hiding-place query, on a small arena with real physics and graph.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -10,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/FootPrint.h"
 #include "game/core/AnimParam.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameObjectPool.h"
 #include "game/characters/CharacterFixture.h"
 
@@ -174,9 +176,17 @@ TEST_F(RoleControllerTest, WaterPoolSwitchesSwimmingAndIsIgnoredWhileCaught) {
     Play();
     AIContrller* hider = Ai(2);
     engine::Animator* anim = hider->GetComponent<engine::Animator>();
+    engine::AudioSource* steps = hider->GetComponent<engine::AudioSource>();
+    auto particle = [&](const char* child) {
+        return hider->transform()->Find(child)->gameObject()->GetComponent<engine::ParticleSystem>();
+    };
     hider->EnterWaterPool(true);
     EXPECT_TRUE(hider->IsInWater());
     EXPECT_EQ(anim->GetInteger(AnimParam::SwimState), 1);
+    ASSERT_NE(AudioManager::Instance()->SwimClip, nullptr);
+    EXPECT_EQ(steps->clip, AudioManager::Instance()->SwimClip);
+    EXPECT_TRUE(particle("WaterDust")->isPlaying());
+    EXPECT_FALSE(particle("Dust")->isPlaying());
 
     ASSERT_TRUE(hider->GetCaught());
     hider->EnterWaterPool(false);
@@ -185,6 +195,9 @@ TEST_F(RoleControllerTest, WaterPoolSwitchesSwimmingAndIsIgnoredWhileCaught) {
     hider->Rescued();
     hider->EnterWaterPool(false);
     EXPECT_EQ(anim->GetInteger(AnimParam::SwimState), 0);
+    EXPECT_EQ(steps->clip, AudioManager::Instance()->WalkClip);
+    EXPECT_TRUE(particle("Dust")->isPlaying());
+    EXPECT_FALSE(particle("WaterDust")->isPlaying());
 }
 
 TEST_F(RoleControllerTest, SeekersVisionObjectWakesWithPlayAndRisesInWater) {
