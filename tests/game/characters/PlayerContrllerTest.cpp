@@ -134,9 +134,9 @@ TEST_F(PlayerContrllerTest, FallsAtConstantSpeedUntilItTouchesTheFloor) {
 TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
     struct Case {
         const char* what;
-        void (PlayerContrller::*use)();
-        float (PlayerContrller::*left)() const;
-        float DataManager::*duration;
+        std::function<void()> use;
+        std::function<float()> left;
+        float full;
         std::function<bool()> on, off;
     };
     std::shared_ptr<engine::Material> skin = Skin();
@@ -144,10 +144,10 @@ TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
     const float ratio = dm->RoleActSpeed / dm->RoleInitSpeed;
     engine::Animator* anim = player->GetComponent<engine::Animator>();
     const Case cases[] = {
-        {"speed-up", &PlayerContrller::UseAccItem, &PlayerContrller::AccRemainingTime, &DataManager::AccTime,
+        {"speed-up", [&] { player->UseAccItem(); }, [&] { return player->AccRemainingTime(); }, dm->AccTime,
          [&] { return player->Speed() == dm->RoleActSpeed && player->AccTrailingObj()->activeSelf() && anim->speed == ratio; },
          [&] { return player->Speed() == dm->RoleInitSpeed && !player->AccTrailingObj()->activeSelf() && anim->speed == 1; }},
-        {"through walls", &PlayerContrller::UseThroughItem, &PlayerContrller::ThroughTime, &DataManager::ThroughTime,
+        {"through walls", [&] { player->UseThroughItem(); }, [&] { return player->ThroughTime(); }, dm->ThroughTime,
          [&] {
              return engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::InWall) &&
                     engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::Door) &&
@@ -159,7 +159,7 @@ TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
                     !engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::Door) &&
                     !player->ThroughHaloObj()->activeSelf();
          }},
-        {"invisibility", &PlayerContrller::UseInvisibleItem, &PlayerContrller::InvisibleTime, &DataManager::InvTime,
+        {"invisibility", [&] { player->UseInvisibleItem(); }, [&] { return player->InvisibleTime(); }, dm->InvTime,
          [&] {
              auto m = Skin();
              return m != skin && m->color.a == 0.5f && m->color.r == skin->color.r && m->color.b == skin->color.b;
@@ -168,20 +168,20 @@ TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const float full = dm->*c.duration;
+        const float full = c.full;
         ASSERT_GT(full, 1.0f);
         Prepare();
         EXPECT_TRUE(c.off());
-        (player->*c.use)();
+        c.use();
         EXPECT_TRUE(c.on());
         StepSeconds(2);
-        EXPECT_FLOAT_EQ((player->*c.left)(), full) << "no time passes before play";
+        EXPECT_FLOAT_EQ(c.left(), full) << "no time passes before play";
         EventUtil::SendMessage(GameEventType::StartGame);
         StepSeconds(full - 0.5f);
-        EXPECT_NEAR((player->*c.left)(), 0.5f, 0.05f);
+        EXPECT_NEAR(c.left(), 0.5f, 0.05f);
         EXPECT_TRUE(c.on());
         StepSeconds(1);
-        EXPECT_LE((player->*c.left)(), 0);
+        EXPECT_LE(c.left(), 0);
         EXPECT_TRUE(c.off());
         End();
     }
