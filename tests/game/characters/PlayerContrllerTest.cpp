@@ -257,6 +257,13 @@ TEST_F(PlayerContrllerTest, WalkingThroughWallsPassesInnerWallsButNotTheOuterWal
     player->UseThroughItem();
     EXPECT_GT(walkFrom({1, 0, 0}, 0, -1).x, 5.3f) << "through the inner wall";
     EXPECT_LT(walkFrom({0, 0, 5}, 1, 0).z, 8.0f) << "the outer wall at z 8.5 stays solid";
+
+    // The end of a match makes the walls solid again; halo and timer wait for the timer.
+    End();
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::InWall));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::Door));
+    EXPECT_TRUE(player->ThroughHaloObj()->activeSelf());
+    EXPECT_GT(player->ThroughTime(), 0);
 }
 
 }  // namespace
