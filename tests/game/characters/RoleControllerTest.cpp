@@ -18,6 +18,8 @@
 namespace Tamblewick::test {
 namespace {
 
+engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
+
 class RoleControllerTest : public CharacterFixture {
 protected:
     // aiControllers: [0] the designated seeker, [1] AI2, [2] AI3.
@@ -283,6 +285,40 @@ TEST_F(RoleControllerTest, HidingPlaceLiesBehindAnInnerWallOrIsNone) {
     level->transform()->Find("WallObjs")->gameObject()->SetActive(false);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(RoleController::GetFieldOfViewWallBackPostion(scan), engine::Vector3::zero()) << "no inner wall";
+}
+
+TEST_F(RoleControllerTest, HidingPlaceComesFromTheFarthestInnerWallAlongTheRay) {
+    // Three square rings of inner wall around the scan point, at 3, 7 and 12 units: every ray crosses all three,
+    // and a place mirrored behind the farthest one lies beyond 12.
+    std::string walls;
+    for (float d : {3.0f, 7.0f, 12.0f})
+        for (int side = 0; side < 4; ++side) {
+            const bool alongX = side < 2;
+            const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+            const engine::Vector3 pos = alongX ? engine::Vector3(0, 1.5f, sign * d) : engine::Vector3(sign * d, 1.5f, 0);
+            const engine::Vector3 scale = alongX ? engine::Vector3(2 * d + 1, 3, 0.5f) : engine::Vector3(0.5f, 3, 2 * d + 1);
+            walls += std::string(walls.empty() ? "" : ",") + R"({"name": "W", "layer": 11, "position": )" + Vec(pos) +
+                     R"(, "scale": )" + Vec(scale) + R"(, "components": [{"type": "BoxCollider"}]})";
+        }
+    const std::string json = R"({"name": "Rings", "components": [{"type": "LevelController"}], "children": [
+        {"name": "FloorObjs", "children": [{"name": "Floor", "layer": 17, "position": [0, -0.1, 0], "scale": [40, 0.2, 40],
+           "components": [{"type": "BoxCollider"}]}]},
+        {"name": "WallObjs", "children": [)" + walls + R"(]},)" +
+                             People({RoleAt("Player", {0, 0, 1})}) +
+                             R"(, {"name": "A*", "components": [{"type": "Pathfinder", "graphs": [{"width": 40, "depth": 40,
+           "nodeSize": 1, "obstacleMask": 6144, "groundMask": 131072}]}]}]})";
+    LevelController* rings = Build("Rings", json, Cfg(4, 2));
+    ASSERT_NE(rings, nullptr);
+    StepSeconds(1.1f);  // graph scanned, the other levels gone
+    const engine::Vector3 scan = rings->transform()->position() + engine::Vector3(0, 1, 0);
+    int found = 0;
+    for (int i = 0; i < 10; ++i) {
+        const engine::Vector3 p = RoleController::GetFieldOfViewWallBackPostion(scan);
+        if (p == engine::Vector3::zero()) continue;
+        ++found;
+        EXPECT_GT(engine::Vector3::Distance(Flat(p), Flat(scan)), 12.0f) << "behind the 12-unit ring";
+    }
+    EXPECT_GT(found, 0);
 }
 
 }  // namespace
