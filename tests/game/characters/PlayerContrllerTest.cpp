@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/CharacterFixture.h"
+#include "game/core/AudioManager.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -81,14 +83,18 @@ TEST_F(PlayerContrllerTest, KeysAndStickMoveAlongFixedWorldAxesAtFullSpeed) {
     }
 }
 
-TEST_F(PlayerContrllerTest, KeysStartAndStopTheWalkAtOnce) {
+TEST_F(PlayerContrllerTest, KeysStartAndStopTheWalkAndItsFootstepsAtOnce) {
+    AudioManager::AllowPlay = true;
+    engine::AudioSource* steps = player->GetComponent<engine::AudioSource>();
     Prepare();
     engine::Input::SimulateKey(engine::Key::D, true);
     StepFixed(1);
     EXPECT_NEAR(Walk(5).magnitude(), 5 * StepLength(), 0.05f * 5 * StepLength()) << "full speed from the first steps";
+    EXPECT_TRUE(steps->isPlaying());
     engine::Input::SimulateKey(engine::Key::D, false);
     StepFixed(2);
     EXPECT_LT(Walk(10).magnitude(), 0.01f) << "no coasting after the key is let go";
+    EXPECT_FALSE(steps->isPlaying());
 }
 
 TEST_F(PlayerContrllerTest, TwoWallContactsHalveTheSpeedOneDoesNot) {
