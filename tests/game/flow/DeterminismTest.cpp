@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "game/flow/GameManager.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
@@ -48,7 +49,14 @@ protected:
         EXPECT_TRUE(engine::SceneManager::Get().LoadScene("Game"));
         StepFrames(30);
         GameManager::Instance()->PrepareStartGame(false, 2);
-        StepSeconds(4.0f);
+        // The player walks into the level and turns, so its contacts and pushes are part of the run.
+        engine::Input::SimulateKey(engine::Key::D, true);
+        StepSeconds(1.5f);
+        engine::Input::SimulateKey(engine::Key::D, false);
+        engine::Input::SimulateKey(engine::Key::S, true);
+        StepSeconds(1.5f);
+        engine::Input::SimulateKey(engine::Key::S, false);
+        StepSeconds(1.0f);
         return HashWorld();
     }
 };
