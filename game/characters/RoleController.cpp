@@ -1,4 +1,5 @@
 #include "game/characters/RoleController.h"
+#include "game/characters/SkinController.h"
 
 #include <cmath>
 #include <vector>
@@ -54,6 +55,7 @@ void RoleController::Awake() {
     animator = GetComponent<engine::Animator>();
     _moveAudio = GetComponent<engine::AudioSource>();
     skinnedMesh = gameObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    _skinController = GetComponent<SkinController>();
     if (engine::Transform* body = transform()->Find("Body")) bodyTrans = body;
     auto particle = [this](const char* child) -> engine::ParticleSystem* {
         engine::Transform* t = transform()->Find(child);
@@ -237,8 +239,7 @@ void RoleController::EnterWaterPool(bool isEnter) {
 }
 
 void RoleController::UpdateSkin(int skinId) {
-    // Skins arrive with the skin component; without one there is nothing to change.
-    (void)skinId;
+    if (SkinController* skin = _skinController.get()) skin->UpdateSkin(skinId);
 }
 
 void RoleController::SetAnimState(::Tamblewick::AnimState s) {

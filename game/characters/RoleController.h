@@ -22,6 +22,7 @@ struct RaycastHit;
 namespace Tamblewick {
 
 class LevelController;
+class SkinController;
 
 // Base of every character: physics body and capsule, animation state, dust and footstep sound, side and
 // match state, and the wall queries that find hiding places.
@@ -91,6 +92,7 @@ protected:
     engine::Ref<engine::Transform> bodyTrans;
     ::Tamblewick::RoleBaseType roleBaseType = ::Tamblewick::RoleBaseType::AI;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMesh;
+    engine::Ref<SkinController> _skinController;  // may be absent
     float speed = 10;  // [Units: wu/s]
     engine::Vector3 moveDirection{0, 0, 1};
     int randomId = 0;

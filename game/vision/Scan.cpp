@@ -1,0 +1,69 @@
+#include "game/vision/Scan.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+
+namespace Tamblewick {
+
+namespace {
+const std::string kFloatArray = "_FloatArray";
+}
+
+void Scan::Start() { arrayFloat.assign(RayCount, -1.0f); }
+
+void Scan::Update() {
+    transform()->Rotate({0, speed * engine::Time::deltaTime(), 0}, true);
+    UpdateRay();
+    Look();
+}
+
+void Scan::UpdateRay() {
+    if (arrayFloat.size() != RayCount) arrayFloat.assign(RayCount, -1.0f);
+    const engine::Vector3 origin = transform()->position();
+    const float yaw = transform()->eulerAngles().y;
+    engine::RaycastHit hit;
+    for (int k = 1; k <= RayCount; ++k) {
+        const float theta = (yaw + 180 + angle * (k * 2 * 0.00390625f - 1)) * 0.017453292f;
+        const engine::Vector3 dir = engine::Vector3(std::cos(theta), 0, -std::sin(theta)).normalized();
+        arrayFloat[k - 1] = engine::Physics::Raycast(origin, dir, hit, RayLength) ? hit.distance : -1.0f;
+    }
+    if (engine::Material* m = mat.get()) m->SetFloatArray(kFloatArray, arrayFloat.data(), RayCount);
+}
+
+float Scan::LookOffset(float t) const {
+    float x = rotatePerSecond * t;
+    if (angle != 0) x = x - std::floor(x / angle) * angle;
+    return x - angle1 / 2;
+}
+
+bool Scan::Look() {
+    return LookAround(engine::Quaternion::Euler(0, LookOffset(engine::Time::time()), 0), distance);
+}
+
+bool Scan::LookAround(const engine::Quaternion& eulerAnger, float d) {
+    const engine::Vector3 dir = eulerAnger * transform()->forward();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(transform()->position(), dir, hit, d)) return false;
+    engine::GameObject* go = hit.gameObject();
+    engine::Log::Info("看到了：" + (go ? go->name : std::string()));
+    return true;
+}
+
+ENGINE_COMPONENT(Scan) {
+    type.Field("speed", &Scan::speed)
+        .Field("angle", &Scan::angle)
+        .Field("mat", &Scan::mat)
+        .Field("angle1", &Scan::angle1)
+        .Field("distance", &Scan::distance)
+        .Field("rotatePerSecond", &Scan::rotatePerSecond);
+}
+
+}  // namespace Tamblewick

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+
+namespace engine {
+class Material;
+}
+
+namespace Tamblewick {
+
+// A spinning scan visual: every frame a fan of 256 short horizontal rays measures how far the scan reaches
+// and hands the distances to the material's shader ("_FloatArray"); a single look ray sweeps back and forth
+// and logs what it touches.
+class Scan : public engine::Component {
+public:
+    static constexpr int RayCount = 256;
+    static constexpr float RayLength = 2;  // [wu]
+
+    float speed = 0;  // [deg/s] spin about the up axis
+    float angle = 0;  // [deg] half-width of the fan; sweep length of the look ray
+    std::shared_ptr<engine::Material> mat;
+    float angle1 = 90;           // [deg] the look ray's sweep starts at minus half of this
+    float distance = 1;          // [wu] length of the look ray
+    float rotatePerSecond = 90;  // [deg/s] sweep rate of the look ray
+
+    void Start() override;
+    void Update() override;
+
+    void UpdateRay();
+    bool Look();
+    bool LookAround(const engine::Quaternion& eulerAnger, float distance);
+
+    const std::vector<float>& ArrayFloat() const { return arrayFloat; }
+    // The look ray's yaw offset from the object's forward at game time t [deg].
+    float LookOffset(float t) const;
+
+private:
+    std::vector<float> arrayFloat;
+};
+
+}  // namespace Tamblewick

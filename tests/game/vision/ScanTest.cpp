@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "game/core/CoreFixture.h"
+#include "game/vision/Scan.h"
+
+namespace Tamblewick::test {
+namespace {
+
+class ScanTest : public CoreFixture {
+protected:
+    Scan* scan = nullptr;
+
+    void MakeScan(float yaw, float angle) {
+        engine::GameObject* go = engine::GameObject::Create("ScanFx");
+        go->transform()->SetEulerAngles({0, yaw, 0});
+        scan = go->AddComponent<Scan>();
+        scan->angle = angle;
+        scan->mat = std::make_shared<engine::Material>("Scan");
+    }
+    static void Wall(const engine::Vector3& center, const engine::Vector3& scale) {
+        engine::GameObject* w = engine::GameObject::Create("Wall");
+        w->transform()->SetPosition(center);
+        w->transform()->SetLocalScale(scale);
+        w->AddComponent<engine::BoxCollider>();
+    }
+};
+
+TEST_F(ScanTest, NothingNearGivesMinusOneEverywhere) {
+    MakeScan(0, 45);
+    StepFrames(1);
+    const std::vector<float>& got = scan->mat->GetFloatArray("_FloatArray");
+    ASSERT_EQ(got.size(), 256u);
+    for (float d : got) EXPECT_EQ(d, -1.0f);
+}
+
+TEST_F(ScanTest, AWallOneAndAHalfToTheLeftShapesTheFan) {
+    struct Case { float yaw; engine::Vector3 center, scale; };
+    const Case cases[] = {{0, {-2, 0, 0}, {1, 3, 40}}, {90, {0, 0, 2}, {40, 3, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yaw);
+        RestartEngine(DefaultConfig());
+        Wall(c.center, c.scale);
+        MakeScan(c.yaw, 60);
+        StepFrames(1);
+        const std::vector<float> got = scan->mat->GetFloatArray("_FloatArray");
+        ASSERT_EQ(got.size(), 256u);
+        EXPECT_NEAR(got[127], 1.5f, 1e-3f);
+        for (int i = 0; i < 256; ++i) {
+            const float off = 60.0f * (2.0f * (i + 1) / 256 - 1);  // degrees off the left-hand direction
+            const float expect = 1.5f / std::cos(off * 0.017453292f);
+            if (expect <= 1.99f) {
+                EXPECT_NEAR(got[i], expect, 1e-2f) << i;
+            } else if (expect > 2.01f) {
+                EXPECT_EQ(got[i], -1.0f) << i;
+            }
+        }
+        EXPECT_GT(got[127 + 20], got[127]);
+        EXPECT_GT(got[127 - 20], got[127]);
+        EXPECT_EQ(got[0], -1.0f);    // about 60 degrees off
+        EXPECT_EQ(got[255], -1.0f);
+    }
+}
+
+TEST_F(ScanTest, TheObjectSpinsAtItsSpeed) {
+    MakeScan(0, 45);
+    scan->speed = 90;
+    StepSeconds(0.5f);
+    EXPECT_NEAR(scan->transform()->eulerAngles().y, 45.0f, 0.5f);
+}
+
+TEST_F(ScanTest, TheLookRaySweepsAndRestarts) {
+    MakeScan(0, 45);
+    struct Case { float t, offset; };
+    const Case cases[] = {{0, -45}, {0.25f, -22.5f}, {0.49f, -0.9f}, {0.5f, -45}, {0.75f, -22.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_NEAR(scan->LookOffset(c.t), c.offset, 1e-3f);
+    }
+}
+
+TEST_F(ScanTest, TheLookRayNamesWhatItTouches) {
+    Wall({0, 0, 2}, {4, 3, 1});
+    MakeScan(0, 45);
+    StepFrames(1);
+    EXPECT_FALSE(scan->LookAround(engine::Quaternion::Euler(0, 90, 0), 3));
+    EXPECT_TRUE(scan->LookAround(engine::Quaternion::identity(), 3));
+    EXPECT_TRUE(log().ContainsInfo("看到了：Wall"));
+    EXPECT_FALSE(scan->LookAround(engine::Quaternion::identity(), 1));
+}
+
+}  // namespace
+}  // namespace Tamblewick::test
