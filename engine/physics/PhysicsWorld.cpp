@@ -437,7 +437,7 @@ void PhysicsWorld::ApplyMotions(float dt) {
     }
 }
 
-void PhysicsWorld::WriteBack(float dt) {
+void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_) {
         btRigidBody* r = b->body_.get();
         const bool moved = b->hasMoveTarget_ || b->hasRotationTarget_;
@@ -479,7 +479,7 @@ void PhysicsWorld::FixedStep(float dt) {
     ++stepCount_;
     // Bullet leaves the boxes where the step began; queries and trigger tests after it need the new ones.
     world_->updateAabbs();
-    WriteBack(dt);
+    WriteBack();
 }
 
 void PhysicsWorld::AfterFixedStep() { contacts_->Update(); }
