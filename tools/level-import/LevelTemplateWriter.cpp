@@ -46,7 +46,9 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
                 // Face the middle of the level, in whole degrees (0 looks along +z, 90 along +x).
                 double yaw = (x == 0 && z == 0) ? 0.0 : std::round(std::atan2(-x, -z) * 180.0 / kPi);
                 Json person = {{"template", "Tamblewick/Prefabs/Role/Role"},
-                               {"name", ch == 'P' ? "Player" : ch == 'S' ? "Seeker" : "People"},
+                               {"name", ch == 'P'   ? "Player"
+                                        : ch == 'S' ? "Seeker"
+                                                    : "People"},
                                {"position", Vec(x, 0, z)},
                                {"rotation", Vec(0, yaw, 0)}};
                 (ch == 'P' ? player : ch == 'S' ? seekers : hiders).push_back(person);
@@ -64,22 +66,29 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
     for (auto& p : hiders) people.push_back(p);
 
     Json teleports = Json::array();
-    for (auto& [digit, ends] : pairs)
-        teleports.push_back(Group(std::string("TeleportPair") + digit, ends));
+    for (auto& [digit, ends] : pairs) teleports.push_back(Group(std::string("TeleportPair") + digit, ends));
 
     Json doors = Json::array();
     for (const LevelMap::DoorRun& d : map_.DoorRuns()) {
         const LevelMap::Rect run = d.cells();
         const int width = d.end - d.begin;
-        Json door = {{"name", "Door"}, {"layer", kLayerDoor},
+        Json door = {{"name", "Door"},
+                     {"layer", kLayerDoor},
                      {"position", Vec(rectX(run), kDoorLift + kDoorHeight / 2, rectZ(run))}};
         if (!d.alongX) door["rotation"] = Vec(0, 90, 0);
         door["scale"] = Vec(width * map_.cell - kDoorGap, kDoorHeight, 0.2);
         door["components"] = Json::array({
             {{"type", "Rigidbody"}, {"mass", 2}, {"useGravity", false}},
             Box(),
-            {{"type", "HingeJoint"}, {"anchor", Vec(-0.5, 0, 0)}, {"axis", Vec(0, 1, 0)}, {"useLimits", true},
-             {"minLimit", -120}, {"maxLimit", 120}, {"useSpring", true}, {"spring", 4}, {"damper", 1}},
+            {{"type", "HingeJoint"},
+             {"anchor", Vec(-0.5, 0, 0)},
+             {"axis", Vec(0, 1, 0)},
+             {"useLimits", true},
+             {"minLimit", -120},
+             {"maxLimit", 120},
+             {"useSpring", true},
+             {"spring", 4},
+             {"damper", 1}},
             {{"type", "DoorController"}},
             Renderer(kDoorMaterial),
         });
@@ -116,7 +125,10 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
         // Top-face centre minus half the thickness along the face normal (-d sin a, cos a).
         const double px = rectX(q) + dx * std::sin(a) * thick / 2, pz = rectZ(q) + dz * std::sin(a) * thick / 2;
         const double py = h / 2 - std::cos(a) * thick / 2;
-        Json rot = kind == '>' ? Vec(0, 0, deg) : kind == '<' ? Vec(0, 0, -deg) : kind == 'n' ? Vec(-deg, 0, 0) : Vec(deg, 0, 0);
+        Json rot = kind == '>'   ? Vec(0, 0, deg)
+                   : kind == '<' ? Vec(0, 0, -deg)
+                   : kind == 'n' ? Vec(-deg, 0, 0)
+                                 : Vec(deg, 0, 0);
         const double len = std::hypot(run, h);
         walls.push_back({{"name", "Slope"},
                          {"layer", kLayerFloor},
@@ -142,9 +154,9 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
                           {"components", Json::array({Renderer(kFloorMaterial), Box()})}});
 
     const int margin = static_cast<int>(std::ceil(kGraphMargin / map_.cell - 1e-9));
-    Json graph = {{"width", map_.cols + 2 * margin}, {"depth", map_.rows + 2 * margin}, {"nodeSize", R(map_.cell)},
-                  {"maxClimb", kMaxClimb}, {"diameter", 2 * kCharacterRadius}, {"height", 2},
-                  {"obstacleMask", kObstacleMask}, {"groundMask", kGroundMask}};
+    Json graph = {{"width", map_.cols + 2 * margin}, {"depth", map_.rows + 2 * margin},  {"nodeSize", R(map_.cell)},
+                  {"maxClimb", kMaxClimb},           {"diameter", 2 * kCharacterRadius}, {"height", 2},
+                  {"obstacleMask", kObstacleMask},   {"groundMask", kGroundMask}};
     Json astar = {{"name", "A*"},
                   {"components", Json::array({{{"type", "Pathfinder"}, {"graphs", Json::array({graph})}}})}};
 
@@ -165,23 +177,25 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
         Group("FloorObjs", floors),
         astar,
     });
-    Json level = {{"name", map_.name}, {"components", Json::array({{{"type", "LevelController"}}})}, {"children", children}};
+    Json level = {
+        {"name", map_.name}, {"components", Json::array({{{"type", "LevelController"}}})}, {"children", children}};
 
     // The level guide's ranges; outside them the level still builds.
     struct Range {
         const char* group;
         int lo, hi;
     };
-    const Range ranges[] = {{"PeopleObjs", 5, 10}, {"GoldObjs", 8, 30},    {"GoldBrickObjs", 1, 4},
-                            {"WaterSpotObjs", 2, 5}, {"KeyObjs", 1, 99},   {"AccObjs", 1, 99},
+    const Range ranges[] = {{"PeopleObjs", 5, 10},    {"GoldObjs", 8, 30},    {"GoldBrickObjs", 1, 4},
+                            {"WaterSpotObjs", 2, 5},  {"KeyObjs", 1, 99},     {"AccObjs", 1, 99},
                             {"InvisibleObjs", 1, 99}, {"ThroughObjs", 1, 99}, {"TeleportObjs", 1, 3},
                             {"ScanPoints", 4, 8}};
     for (const Range& g : ranges) {
         int n = GroupCount(level, g.group);
         if (n < g.lo || n > g.hi)
-            map_.warnings.push_back(map_.file + ": warning: " + std::string(g.group) + " has " + std::to_string(n) + "; the level guide asks for " +
-                           (g.hi == 99 ? "at least " + std::to_string(g.lo)
-                                       : std::to_string(g.lo) + " to " + std::to_string(g.hi)));
+            map_.warnings.push_back(map_.file + ": warning: " + std::string(g.group) + " has " + std::to_string(n) +
+                                    "; the level guide asks for " +
+                                    (g.hi == 99 ? "at least " + std::to_string(g.lo)
+                                                : std::to_string(g.lo) + " to " + std::to_string(g.hi)));
     }
     return level;
 }
