@@ -168,8 +168,10 @@ void TemplateBuilder::ReadOverrides(const nlohmann::json& node, GameObject* go, 
         const ComponentType* type = ComponentRegistry::Instance().Find(it.key());
         Component* target = nullptr;
         if (type)
-            for (auto& c : go->components_)
-                if (std::type_index(typeid(*c)) == type->type) target = c.get();
+            for (auto& c : go->components_) {
+                const Component& candidate = *c;
+                if (std::type_index(typeid(candidate)) == type->type) target = c.get();
+            }
         if (!target) {
             Fail(where, "\"set\" names \"" + it.key() + "\", which the object does not have");
             continue;

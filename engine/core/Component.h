@@ -53,10 +53,10 @@ public:
     virtual void OnDestroy() {}
 
     // Physics contacts (both objects hear them).
-    virtual void OnTriggerEnter(Collider* other) {}
-    virtual void OnTriggerExit(Collider* other) {}
-    virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionExit(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
     // Rendering: a renderer of this object became visible or invisible to a camera.
     virtual void OnBecameVisible() {}
