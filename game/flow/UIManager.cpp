@@ -7,6 +7,12 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
+#include "game/core/EventUtil.h"
+#include "game/screens/BoxAwardPanel.h"
+#include "game/screens/RoleListPanel.h"
+#include "game/screens/SkinAwardPanel.h"
+#include "game/screens/TipsPanel.h"
+#include "game/screens/TopKeyPanel.h"
 
 namespace Tamblewick {
 
@@ -17,7 +23,13 @@ ENGINE_COMPONENT(UIManager) {
         .Field("SeekerSigns", &UIManager::SeekerSigns)
         .Field("levelText", &UIManager::levelText)
         .Field("goldText", &UIManager::goldText)
-        .Field("keyText", &UIManager::keyText);
+        .Field("keyText", &UIManager::keyText)
+        .Field("topPanel", &UIManager::topPanel)
+        .Field("boxAwardPanel", &UIManager::boxAwardPanel)
+        .Field("keyPanel", &UIManager::keyPanel)
+        .Field("roleListPanel", &UIManager::roleListPanel)
+        .Field("SkinAwardPanel", &UIManager::SkinAwardPanel)
+        .Field("TipsPanel", &UIManager::TipsPanel);
 }
 
 UIManager* UIManager::Instance() { return engine::SceneSingleton<UIManager>::Find(); }
@@ -40,6 +52,39 @@ void UIManager::UpdateGoldNum() {
 void UIManager::UpdateKeyNum(bool isShowAnim) {
     keyDisplayNum = DataManager::Instance()->GetKeyNum();
     if (isShowAnim) ++keyDropAnimCount;
+    if (TopKeyPanel* k = keyPanel.get()) {
+        if (isShowAnim) k->ShowAnim(true);
+        else k->UpdateKeyNum();
+    }
+}
+
+void UIManager::OpenRoleListPanel() {
+    if (RoleListPanel* p = roleListPanel.get()) p->Show();
+}
+
+void UIManager::ShowSkinAward(int skinId) {
+    if (Tamblewick::SkinAwardPanel* p = SkinAwardPanel.get()) p->ShowAward(skinId);
+}
+
+void UIManager::ShowMsg(const std::string& msg) {
+    if (Tamblewick::TipsPanel* p = TipsPanel.get()) p->Show(msg);
+}
+
+void UIManager::ShowOrHideTopPanle(bool isShow) {
+    if (engine::GameObject* top = topPanel.get()) top->SetActive(isShow);
+    if (TopKeyPanel* k = keyPanel.get()) {
+        if (isShow) k->Show();
+        else k->Hide();
+    }
+}
+
+void UIManager::CheckIsShowKeyBox() {
+    std::optional<std::vector<int>> boxes = DataManager::Instance()->CanKeyBox();
+    if (boxes && boxAwardPanel) {
+        boxAwardPanel->Show(*boxes, true);
+        return;
+    }
+    EventUtil::SendMessage(GameEventType::InitLevel);
 }
 
 void UIManager::UpdateJoystickSize() {

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/ProfileDisplay.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -11,6 +12,12 @@ class Text;
 }
 
 namespace Tamblewick {
+
+class BoxAwardPanel;
+class RoleListPanel;
+class SkinAwardPanel;
+class TipsPanel;
+class TopKeyPanel;
 
 // The screen manager of the game scene: owns the panels and switches them as a level is chosen, prepared,
 // played and ended. So far only what the data manager asks of it: the gold and key displays of the top
@@ -27,6 +34,13 @@ public:
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::Text> goldText;
     engine::Ref<engine::Text> keyText;
+    // Meta-game panels (optional).
+    engine::Ref<engine::GameObject> topPanel;
+    engine::Ref<Tamblewick::BoxAwardPanel> boxAwardPanel;
+    engine::Ref<Tamblewick::TopKeyPanel> keyPanel;
+    engine::Ref<Tamblewick::RoleListPanel> roleListPanel;
+    engine::Ref<Tamblewick::SkinAwardPanel> SkinAwardPanel;
+    engine::Ref<Tamblewick::TipsPanel> TipsPanel;
 
     // --- what the top bar and the joystick show now
     int goldDisplayNum = 0;     // number the gold display shows
@@ -52,6 +66,15 @@ public:
     void SetLevelNum(int level) { levelNum = level; }
     // Number of hider markers the in-game display builds.
     void SetPeopleTotalNum(int num) { peopleTotalNum = num; }
+
+    // --- meta-game panel switching
+    void OpenRoleListPanel();
+    void ShowSkinAward(int skinId);
+    void ShowMsg(const std::string& msg);
+    // The top bar with the key display; hiding it hides the key display too.
+    void ShowOrHideTopPanle(bool isShow);
+    // The key chest when enough keys are held (closing it builds the next level), else the next level now.
+    void CheckIsShowKeyBox();
 
     void OnDestroy() override;
     // Writes the displayed numbers into the labels when they changed.

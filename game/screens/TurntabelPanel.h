@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/core/TurnAwardCfg.h"
+#include "game/flow/UIItemBase.h"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
+
+namespace Tamblewick {
+
+class CountingNumber;
+
+// The prize wheel after an award level: spins by itself to a slot chosen by weight and grants its reward;
+// one extra spin for a video.
+class TurntabelPanel : public UIItemBase {
+public:
+    static constexpr float SpinTime = 3;    // [s]
+    static constexpr float SlotAngle = 36;  // [deg] ten slots
+
+    engine::Ref<engine::GameObject> AdBtn;
+    engine::Ref<engine::RectTransform> TurnImgTrans;
+    engine::Ref<CountingNumber> GoldNumNumber;
+    engine::Ref<engine::GameObject> TurnAwardItemPfb;
+
+    void Start() override;
+    void OnDestroy() override;
+    void Show() override;
+    void Hide() override;
+
+    void ShowAndGetTurnAward(int goldNum);
+    void SpinAdBtnEvent();
+    void SpinAdEvent();
+    void InitEvent(const EventArg& obj);
+
+    // The slot a draw r (1..total weight) lands on: the first whose running weight sum reaches r, else 0.
+    static int ChooseSlot(const std::vector<TurnAwardCfg>& cfgs, int r);
+
+    int GoldNum() const { return _goldNum; }
+    int TotalWeight() const { return _totalWeight; }
+    bool IsSpinning() const { return _spinning; }
+
+private:
+    void Init();
+    void Grant();
+
+    bool _isInit = false;
+    int _totalWeight = 0;
+    int _goldNum = 0;
+    // The spin in progress: the slots it chose from and the chosen one.
+    std::vector<TurnAwardCfg> _spinCfgs;
+    int _spinIndex = 0;
+    bool _spinning = false;
+};
+
+}  // namespace Tamblewick
