@@ -3,6 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class Canvas;
+}
+
 namespace Tamblewick {
 
 // An invisible button that opens the hidden about panel after a burst of quick taps. A burst is a run of
@@ -23,10 +27,11 @@ public:
     // Counts a tap at game time `now`; true when this tap opens the panel.
     static bool CountTap(int& num, float& lastTime, float now);
 
-    // The button's click: counts the tap at the current game time; true when it opens the panel.
-    // Opening (a copy of _aboutTemplate under the top canvas) and the transparent button image arrive with
-    // the screen widgets.
+    // The button's click: counts the tap at the current game time; true when it opens the panel (a copy of
+    // _aboutTemplate under the top canvas).
     bool TouchDown();
+    // The enabled canvas on an active object drawn on top (highest sorting layer, then order); null if none.
+    static engine::Canvas* TopCanvas();
 
     void Awake() override;
 };
