@@ -30,7 +30,10 @@ void PetListPanel::OnEnable() {
 }
 
 void PetListPanel::Show() {
+    // Already active (maybe closing): the enable step does not run, so open here.
+    const bool wasActive = gameObject()->activeSelf();
     UIItemBase::Show();
+    if (wasActive) RoleListPanel::PlayOpen(*this, _canvasGroup.get(), ChildPanelRect.get(), AnimTime);
     engine::RectTransform* group = ItemsGroup.get();
     if (!group) return;
     MarkTools::RemoveChild(group, false);

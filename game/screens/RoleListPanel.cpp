@@ -32,6 +32,8 @@ void RoleListPanel::FitGroup(engine::RectTransform* group, int n) {
 }
 
 void RoleListPanel::PlayOpen(UIItemBase& panel, engine::CanvasGroup* group, engine::RectTransform* body, float time) {
+    // A close still running would hide the panel again when its fade ends.
+    engine::Tweens::Kill(&panel);
     if (group) {
         group->alpha = 0.5f;
         engine::DOFade(group, 1, time).SetLink(&panel);
@@ -47,6 +49,7 @@ void RoleListPanel::PlayClose(UIItemBase& panel, engine::CanvasGroup* group, eng
         panel.UIItemBase::Hide();
         return;
     }
+    engine::Tweens::Kill(&panel);
     if (body) engine::DOScale(body, {1.2f, 1.2f, 1.2f}, time).SetLink(&panel);
     UIItemBase* p = &panel;
     engine::DOFade(group, 0, time).SetLink(&panel).OnComplete([p] { p->UIItemBase::Hide(); });
@@ -65,7 +68,10 @@ void RoleListPanel::OnEnable() {
 }
 
 void RoleListPanel::Show() {
+    // Already active (maybe closing): the enable step does not run, so open here.
+    const bool wasActive = gameObject()->activeSelf();
     UIItemBase::Show();
+    if (wasActive) PlayOpen(*this, _canvasGroup.get(), ChildPanelRect.get(), AnimTime);
     engine::RectTransform* group = itemGroup.get();
     if (!group) return;
     MarkTools::RemoveChild(group, false);
