@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
@@ -42,6 +43,13 @@ void TurntabelPanel::Init() {
         if (TurnAwardItem* item = slot->GetComponent<TurnAwardItem>()) item->Init(cfgs[i]);
         _totalWeight += cfgs[i].Weight;
     }
+}
+
+void TurntabelPanel::Awake() {
+    UIItemBase::Awake();
+    if (engine::GameObject* ad = AdBtn.get())
+        if (engine::Button* b = ad->GetComponent<engine::Button>()) b->onClick.AddListener([this] { SpinAdBtnEvent(); });
+    if (engine::Button* b = closeBtn.get()) b->onClick.AddListener([this] { Hide(); });
 }
 
 void TurntabelPanel::Start() {
@@ -136,7 +144,8 @@ ENGINE_COMPONENT(TurntabelPanel) {
         .Field("AdBtn", &TurntabelPanel::AdBtn)
         .Field("TurnImgTrans", &TurntabelPanel::TurnImgTrans)
         .Field("GoldNumNumber", &TurntabelPanel::GoldNumNumber)
-        .Field("TurnAwardItemPfb", &TurntabelPanel::TurnAwardItemPfb);
+        .Field("TurnAwardItemPfb", &TurntabelPanel::TurnAwardItemPfb)
+        .Field("closeBtn", &TurntabelPanel::closeBtn);
 }
 
 }  // namespace Tamblewick

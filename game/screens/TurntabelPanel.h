@@ -6,6 +6,7 @@
 #include "game/flow/UIItemBase.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class RectTransform;
 }  // namespace engine
@@ -25,7 +26,9 @@ public:
     engine::Ref<engine::RectTransform> TurnImgTrans;
     engine::Ref<CountingNumber> GoldNumNumber;
     engine::Ref<engine::GameObject> TurnAwardItemPfb;
+    engine::Ref<engine::Button> closeBtn;  // the way out of the wheel
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void Show() override;
