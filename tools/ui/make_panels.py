@@ -104,7 +104,7 @@ templates["BoxAwardPanel"] = node("BoxAwardPanel", FULL, [
 templates["TopKeyPanel"] = node("TopKeyPanel", rect((0, 0), (360, 120), (0.5, 1), pivot=(0.5, 1)), [
     {"type": "TopKeyPanel", "keyImages": [{"ref": "K0"}, {"ref": "K1"}, {"ref": "K2"}],
      "noKeySprite": UI + "key_off", "hasKeySprite": UI + "key_on"}], [
-    node("K%d" % i, rect((-110 + 110 * i, -60), (100, 100)), [image("key_off")]) for i in range(3)])
+    node("K%d" % i, rect((-110 + 110 * i, -220), (100, 100)), [image("key_off")]) for i in range(3)])
 
 
 # --- shops
@@ -117,11 +117,11 @@ def card(kind, pet):
             f("selectBtn", "SelectBtn"): {"ref": "Bg"}}
     if pet:
         comp["AdsBtnSprite"] = UI + "btn_video"
-    return node(kind.replace("BuyItem", "Item"), rect(size=(280, 330)), [comp], [
+    return node(kind.replace("BuyItem", "Item"), rect(size=(260, 280)), [comp], [
         node("Bg", FULL, [image("card"), {"type": "Button"}]),
-        node("Pic", rect((0, 40), (200, 200)), [image()]),
-        node("Buy", rect((0, -115), (220, 80)), [image("btn_buy"), {"type": "Button"}], [
-            node("Price", FULL, [text("0", 44, "#FFFFFF")])])])
+        node("Pic", rect((0, 30), (170, 170)), [image()]),
+        node("Buy", rect((0, -100), (200, 66)), [image("btn_buy"), {"type": "Button"}], [
+            node("Price", FULL, [text("0", 40, "#FFFFFF")])])])
 
 
 templates["RoleItem"] = card("RoleBuyItem", False)
@@ -136,8 +136,8 @@ def shop(name, kind, group_field, title_text, extra):
         dim(),
         body((1040, 1800), [
             title(title_text, 820),
-            node("Group", rect((0, 740), (900, 1300), pivot=(0.5, 1)), [
-                {"type": "GridLayoutGroup", "cellSize": [280, 330], "spacing": [20, 20], "constraint": "FixedColumnCount",
+            node("Group", rect((0, 740), (828, 1480), pivot=(0.5, 1)), [
+                {"type": "GridLayoutGroup", "cellSize": [260, 280], "spacing": [24, 16], "constraint": "FixedColumnCount",
                  "constraintCount": 3}]),
             button("GoldBtn", "看视频 +100 金币", (-230, -800), (460, 120), "btn_video", label_size=40),
             button("CloseBtn", "关闭", (260, -800), (300, 120), "btn_red")])])
