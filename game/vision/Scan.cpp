@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace Tamblewick {
 
@@ -17,7 +18,15 @@ namespace {
 const std::string kFloatArray = "_FloatArray";
 }
 
-void Scan::Start() { arrayFloat.assign(RayCount, -1.0f); }
+void Scan::Start() {
+    arrayFloat.assign(RayCount, -1.0f);
+    // A material loaded by key is shared by every scan: each draws its own distances into a copy.
+    if (!mat) return;
+    auto own = std::make_shared<engine::Material>(*mat);
+    if (engine::MeshRenderer* r = GetComponent<engine::MeshRenderer>())
+        if (r->material() == mat) r->SetMaterial(own);
+    mat = own;
+}
 
 void Scan::Update() {
     transform()->Rotate({0, speed * engine::Time::deltaTime(), 0}, true);

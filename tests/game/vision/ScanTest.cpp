@@ -3,7 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -93,6 +96,24 @@ TEST_F(ScanTest, TheLookRayNamesWhatItTouches) {
     EXPECT_TRUE(scan->LookAround(engine::Quaternion::identity(), 3));
     EXPECT_TRUE(log().ContainsInfo("看到了：Wall"));
     EXPECT_FALSE(scan->LookAround(engine::Quaternion::identity(), 1));
+}
+
+TEST_F(ScanTest, EveryShippedScanDrawsItsOwnDistances) {
+    Wall({-2, 0, 0}, {1, 3, 40});
+    engine::GameObject* proto = engine::Resources::LoadPrefab("Tamblewick/Prefabs/Effect/Scan");
+    ASSERT_NE(proto, nullptr);
+    Scan* nearWall = engine::Instantiate(proto)->GetComponent<Scan>();
+    Scan* open = engine::Instantiate(proto)->GetComponent<Scan>();
+    nearWall->speed = open->speed = 0;
+    nearWall->transform()->SetPosition({0, 0.05f, 0});
+    open->transform()->SetPosition({0, 0.05f, 30});
+    open->transform()->SetEulerAngles({0, 180, 0});
+    StepFrames(1);
+    ASSERT_NE(nearWall->mat, open->mat);
+    EXPECT_EQ(nearWall->GetComponent<engine::MeshRenderer>()->material(), nearWall->mat);
+    EXPECT_NEAR(nearWall->mat->GetFloatArray("_FloatArray")[127], 1.5f, 1e-3f);
+    EXPECT_EQ(open->mat->GetFloatArray("_FloatArray")[127], -1.0f);
+    EXPECT_FALSE(log().HasError());
 }
 
 }  // namespace
