@@ -23,7 +23,9 @@ void FPSDisplay::Update() { deltaTime += (engine::Time::unscaledDeltaTime() - de
 void FPSDisplay::LateUpdate() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->IsDebug) return;
-    text_ = Format(deltaTime);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f ms (%.0f fps)", deltaTime * 1000.0f, deltaTime > 0 ? 1.0f / deltaTime : 0.0f);
+    text_.assign(buf);  // keeps its capacity: no allocation per frame
     engine::DebugText::Draw(0, 0, text_, FontSize(engine::Screen::height()), engine::Color::red());
 }
 

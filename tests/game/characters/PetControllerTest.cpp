@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Animator.h"
 #include "game/characters/PetController.h"
+#include "engine/nav/PathAgent.h"
+#include "game/characters/CharacterFixture.h"
 #include "game/core/CoreFixture.h"
 
 namespace Tamblewick::test {
@@ -102,6 +104,26 @@ TEST_F(PetControllerTest, ChangingThePetSwapsTheModelWithoutResendingIdle) {
     EXPECT_NE(pet->transform()->GetChild(0)->gameObject(), first);
     EXPECT_EQ(pet->CurPetAnimState(), PetAnimState::Idle);
     EXPECT_EQ(AnimValue(), 0);  // the remembered Idle is not sent to the new model
+}
+
+class PetInPlayTest : public CharacterFixture {};
+
+TEST_F(PetInPlayTest, ThePetRunsAfterThePlayerOverTheGraph) {
+    engine::GameObject* go = engine::GameObject::Create("Pet");
+    go->AddComponent<engine::PathAgent>()->speed = 9;
+    auto* pet = go->AddComponent<PetController>();
+    gm->PetController = pet;
+    dm->PlayerData.PetId = 1;
+    BuildArena({{"Player", {-6, 0, -6}}, {"Seeker", {6, 0, 6}}});
+    ASSERT_EQ(pet->PlayerTrans(), player->transform());
+    EXPECT_LT(engine::Vector3::Distance(pet->transform()->position(), player->transform()->position()), 1.5f);
+    EXPECT_EQ(pet->CurPetState(), PetState::Idle);
+    player->transform()->SetPosition(At({-6, 0, 2}));
+    StepFrames(2);
+    EXPECT_EQ(pet->CurPetState(), PetState::Run);
+    StepSeconds(3);
+    EXPECT_LE(engine::Vector3::Distance(pet->transform()->position(), player->transform()->position()), 1.6f);
+    EXPECT_EQ(pet->CurPetState(), PetState::Idle);
 }
 
 }  // namespace
