@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/content/TextFile.h"
 #include "engine/nav/GridGraph.h"
 
 namespace engine {
@@ -59,15 +58,9 @@ bool ParseDouble(std::string_view s, double& v, int& decimals) {
 std::string At(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open file";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    if (ReadTextFile(path, text)) return true;
+    error = path + ": cannot open file";
+    return false;
 }
 
 // "key value" header line of a map.

@@ -1,12 +1,12 @@
 #include "engine/render/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
 
@@ -48,8 +48,9 @@ bool ReadKeys(const nlohmann::json& j, std::vector<AnimatorController::Key>& out
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::string& text, const std::string& file,
                                                                      const std::string& name) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (!ParseJsonText(text, file, j)) return nullptr;
+    if (!j.is_object()) {
         Log::Error(file + ": not a JSON object");
         return nullptr;
     }
@@ -123,11 +124,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
 namespace {
 const bool kControllerLoader = [] {
     Resources::RegisterLoader<AnimatorController>({".anim.json"}, [](const std::string& path, const std::string& key) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text, error;
+        if (!ReadTextFile(path, text, &error)) {
+            Log::Error(error);
+            return std::shared_ptr<AnimatorController>();
+        }
         auto slash = key.find_last_of('/');
-        return AnimatorController::FromJsonText(text.str(), path, key.substr(slash == std::string::npos ? 0 : slash + 1));
+        return AnimatorController::FromJsonText(text, path, key.substr(slash == std::string::npos ? 0 : slash + 1));
     });
     return true;
 }();
