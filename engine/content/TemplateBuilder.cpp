@@ -91,7 +91,7 @@ GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Tr
         else { Log::Error(file_ + ": " + where + ": \"rotation\" must be Euler angles [x, y, z]"); ok_ = false; }
     }
     if (node.contains("scale")) {
-        if (node["scale"].is_number()) {
+        if (node["scale"].is_number() && NumberFits<float>(node["scale"].get<double>())) {
             float s = node["scale"].get<float>();
             t->SetLocalScale({s, s, s});
         } else if (ReadFloats(node["scale"], f, 3)) t->SetLocalScale({f[0], f[1], f[2]});

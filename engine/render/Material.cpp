@@ -99,7 +99,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
     if (j.contains("floats")) {
         if (j["floats"].is_object()) {
             for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it)
-                if (it.value().is_number()) m->floats_[it.key()] = it.value().get<float>();
+                if (it.value().is_number() && NumberFits<float>(it.value().get<double>())) m->floats_[it.key()] = it.value().get<float>();
                 else fail("float \"" + it.key() + "\" must be a number");
         } else fail("\"floats\" must be an object");
     }
@@ -110,7 +110,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
                 bool ok = it.value().is_array();
                 if (ok)
                     for (const auto& e : it.value()) {
-                        if (!e.is_number()) { ok = false; break; }
+                        if (!e.is_number() || !NumberFits<float>(e.get<double>())) { ok = false; break; }
                         v.push_back(e.get<float>());
                     }
                 if (ok) m->floatArrays_[it.key()] = std::move(v);
