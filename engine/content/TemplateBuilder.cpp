@@ -103,7 +103,7 @@ void TemplateBuilder::ReadPlacement(const nlohmann::json& node, GameObject* go, 
         else Fail(where, "\"rotation\" must be Euler angles [x, y, z]");
     }
     if (node.contains("scale")) {
-        if (node["scale"].is_number()) {
+        if (node["scale"].is_number() && NumberFits<float>(node["scale"].get<double>())) {
             float s = node["scale"].get<float>();
             t->SetLocalScale({s, s, s});
         } else if (ReadFloats(node["scale"], f, 3)) t->SetLocalScale({f[0], f[1], f[2]});

@@ -1,10 +1,12 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -63,8 +65,9 @@ std::shared_ptr<Material> Material::Default() {
 std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& file, const std::string& name) {
     auto m = std::make_shared<Material>();
     m->name = name;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (!ParseJsonText(text, file, j)) return m;
+    if (!j.is_object()) {
         Log::Error(file + ": not a JSON object; using the default material");
         return m;
     }
@@ -75,7 +78,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
     }
     if (j.contains("color") && !ReadColor(j["color"], m->color)) fail("\"color\" must be [r, g, b, a] or \"#hex\"");
     if (j.contains("renderQueue")) {
-        if (j["renderQueue"].is_number()) m->renderQueue = static_cast<int>(j["renderQueue"].get<double>());
+        if (j["renderQueue"].is_number()) m->renderQueue = static_cast<int>(std::clamp(j["renderQueue"].get<double>(), 0.0, 10000.0));
         else fail("\"renderQueue\" must be a number");
     }
     if (j.contains("mainTexture")) {
@@ -96,7 +99,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
     if (j.contains("floats")) {
         if (j["floats"].is_object()) {
             for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it)
-                if (it.value().is_number()) m->floats_[it.key()] = it.value().get<float>();
+                if (it.value().is_number() && NumberFits<float>(it.value().get<double>())) m->floats_[it.key()] = it.value().get<float>();
                 else fail("float \"" + it.key() + "\" must be a number");
         } else fail("\"floats\" must be an object");
     }
@@ -107,7 +110,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
                 bool ok = it.value().is_array();
                 if (ok)
                     for (const auto& e : it.value()) {
-                        if (!e.is_number()) { ok = false; break; }
+                        if (!e.is_number() || !NumberFits<float>(e.get<double>())) { ok = false; break; }
                         v.push_back(e.get<float>());
                     }
                 if (ok) m->floatArrays_[it.key()] = std::move(v);
@@ -134,16 +137,14 @@ std::string BaseName(const std::string& key) {
 }
 const bool kMaterialLoader = [] {
     Resources::RegisterLoader<Material>({".mat.json"}, [](const std::string& path, const std::string& key) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            Log::Error(path + ": cannot be read; using the default material");
+        std::string text, error;
+        if (!ReadTextFile(path, text, &error)) {
+            Log::Error(error + "; using the default material");
             auto m = std::make_shared<Material>(*Material::Default());
             m->name = BaseName(key);
             return m;
         }
-        return Material::FromJsonText(text.str(), path, BaseName(key));
+        return Material::FromJsonText(text, path, BaseName(key));
     });
     return true;
 }();

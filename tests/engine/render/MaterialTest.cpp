@@ -75,7 +75,7 @@ TEST_F(MaterialTest, BrokenContentLogsTheFileAndFallsBack) {
         const char* error;
     };
     const Case cases[] = {
-        {"Mat/bad", "{not json", "not a JSON object"},
+        {"Mat/bad", "{not json", "malformed JSON at line 1, column 3"},
         {"Mat/nocolor", R"({"color": "red"})", "\"color\""},
         {"Mat/notex", R"({"mainTexture": "Tex/none"})", "Tex/none"},
         {"Mat/queue", R"({"renderQueue": "late"})", "\"renderQueue\""},

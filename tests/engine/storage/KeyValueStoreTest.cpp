@@ -291,18 +291,18 @@ void WriteManyPages(const std::string& folder) {
 TEST(KeyValueStoreOpenTest, ADamagedFileIsMovedAsideAndANewStoreCreated) {
   struct Case {
     const char* name;
-    void (*damage)(const TempFolder&);
+    void (*damage)(const TempDir&);
   };
   const Case cases[] = {
-      {"random bytes", [](const TempFolder& t) { WriteFile(t / "prefs.db", std::string(8192, 'z')); }},
+      {"random bytes", [](const TempDir& t) { WriteFile(t / "prefs.db", std::string(8192, 'z')); }},
       {"truncated",
-       [](const TempFolder& t) {
-         WriteManyPages(t.Path());
+       [](const TempDir& t) {
+         WriteManyPages(t.path());
          std::filesystem::resize_file(t / "prefs.db", std::filesystem::file_size(t / "prefs.db") / 2);
        }},
       {"pages overwritten",
-       [](const TempFolder& t) {
-         WriteManyPages(t.Path());
+       [](const TempDir& t) {
+         WriteManyPages(t.path());
          std::fstream f(t / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(4096 * 3);
          const std::string junk(4096 * 4, '\x5a');
@@ -311,11 +311,11 @@ TEST(KeyValueStoreOpenTest, ADamagedFileIsMovedAsideAndANewStoreCreated) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder temp;
+    TempDir temp;
     c.damage(temp);
     const auto damagedSize = std::filesystem::file_size(temp / "prefs.db");
     std::vector<std::string> notes;
-    auto store = KeyValueStore::OpenOrRecover(temp.Path(), notes);
+    auto store = KeyValueStore::OpenOrRecover(temp.path(), notes);
     ASSERT_NE(store, nullptr);
     EXPECT_FALSE(store->ReadOnly());
     ASSERT_EQ(notes.size(), 1u);
@@ -329,7 +329,7 @@ TEST(KeyValueStoreOpenTest, ADamagedFileIsMovedAsideAndANewStoreCreated) {
     // A second damaged file takes the next number.
     WriteFile(temp / "prefs.db", std::string(8192, 'q'));
     notes.clear();
-    ASSERT_NE(KeyValueStore::OpenOrRecover(temp.Path(), notes), nullptr);
+    ASSERT_NE(KeyValueStore::OpenOrRecover(temp.path(), notes), nullptr);
     EXPECT_TRUE(std::filesystem::exists(temp / "prefs.db.damaged.2"));
     EXPECT_EQ(std::filesystem::file_size(temp / "prefs.db.damaged.1"), damagedSize);
   }
