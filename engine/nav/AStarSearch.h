@@ -97,7 +97,7 @@ private:
         int32_t straight = 0;   // moves from the start along an axis
         int32_t diagonal = 0;   // and diagonal ones
         int parent = -1;        // previous node (previous jump point with jump points)
-        int heapIndex = -1;     // position in heap_, -1 when closed
+        int heapIndex = -1;     // position in heap_, -1 when closed, -2 while held for the next expansion
         uint32_t generation = 0;  // record valid when equal to generation_
         int8_t dir = -1;        // direction of the move in (jump points only), -1 at the start
     };
@@ -113,7 +113,10 @@ private:
     OpenEntry Entry(int node, int x, int z, int32_t straight, int32_t diagonal) const;
 
     void Prepare();
+    static bool Before(const OpenEntry& a, const OpenEntry& b);
     void HeapPush(const OpenEntry& e);
+    void Offer(const OpenEntry& e);
+    void SettleNext();
     int HeapPop();
     void HeapUp(int pos, OpenEntry e);
     void HeapDown(int pos, OpenEntry e);
@@ -131,6 +134,8 @@ private:
     std::vector<Record> records_;
     std::vector<OpenEntry> heap_;
     int heapSize_ = 0;
+    OpenEntry next_{};      // the node to expand next when hasNext_, kept off the heap
+    bool hasNext_ = false;
     std::vector<int> nodePath_;
     std::vector<uint8_t> links_;  // copy of the graph's connection masks, one byte per node
     uint32_t linksVersion_ = 0;
