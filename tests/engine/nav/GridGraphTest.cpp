@@ -32,7 +32,7 @@ public:
             if (e == c) return true;
         return false;
     }
-    bool Ground(const Vector3& from, float maxDistance, uint32_t groundMask, Vector3& hit) override {
+    bool Ground(const Vector3& from, float maxDistance, uint32_t, Vector3& hit) override {
         rayOrigins.push_back(from);
         rayLengths.push_back(maxDistance);
         const auto c = Cell(from);
@@ -41,7 +41,7 @@ public:
         hit = {from.x, h == height.end() ? 0.0f : h->second, from.z};
         return true;
     }
-    bool Blocked(const Vector3& foot, float diameter, float h, bool sphere, uint32_t mask) override {
+    bool Blocked(const Vector3& foot, float, float, bool, uint32_t) override {
         feet.push_back(foot);
         return Has(blocked, Cell(foot));
     }
