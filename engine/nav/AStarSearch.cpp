@@ -282,7 +282,10 @@ void AStarSearch::Begin(int startNode, int goalNode) {
     const int area = graph_.Area(startNode);
     reachesGoal_ = goalValid && graph_.Node(goalNode).walkable && graph_.Area(goalNode) == area;
     goal_ = reachesGoal_ ? goalNode : startNode;
+    charge_ = 0;
     if (goalValid && !reachesGoal_) {
+        // The pass below costs about as much as one expansion per 64 nodes; the first slice pays for it.
+        charge_ = count / 64;
         // The goal lies beyond this area: head for the area's node closest to it
         // (of equals, the one nearest the start) instead of exhausting the area.
         goalX_ = goalNode % width_;
@@ -329,6 +332,8 @@ bool AStarSearch::Run(int& budget) {
         nodePath_.clear();
         return true;
     }
+    budget -= charge_;
+    charge_ = 0;
     while (hasNext_ || heapSize_ > 0) {
         if (budget <= 0) {
             if (hasNext_) HeapPush(next_);  // the next slice starts from the heap alone

@@ -77,7 +77,8 @@ public:
     // The same in slices: Begin sets the search up (no expansion yet), each Run
     // spends at most `budget` node expansions (taking them off it) and returns
     // true once the search is over. A jump-point expansion counts one more for
-    // every 16 nodes its scans step over, so the budget bounds time either way.
+    // every 16 nodes its scans step over, and the pass that finds the closest
+    // node to an unreachable goal one per 64 nodes, so the budget bounds time.
     // A search whose graph changed since Begin ends with NoStart.
     void Begin(int startNode, int goalNode);
     bool Run(int& budget);
@@ -153,6 +154,7 @@ private:
     bool reachesGoal_ = false;
     int goalX_ = 0, goalZ_ = 0;
     int offset_[8] = {};
+    int charge_ = 0;         // expansions' worth of work Begin did, taken off the first Run's budget
     int scanned_ = 0;        // nodes stepped over by the jumps of one expansion
 };
 
