@@ -82,7 +82,6 @@ public:
     // A search whose graph changed since Begin ends with NoStart.
     void Begin(int startNode, int goalNode);
     bool Run(int& budget);
-    bool Running() const { return running_; }
     // Counted so far while running; final once Run returned true.
     const PathResult& Result() const { return result_; }
     // Bumped by every Begin, so a caller can tell its sliced search was replaced.
@@ -100,9 +99,9 @@ private:
         int parent = -1;        // previous node (previous jump point with jump points)
         int heapIndex = -1;     // position in heap_, -1 when closed, -2 while held for the next expansion
         uint32_t generation = 0;  // record valid when equal to generation_
-        int8_t dir = -1;        // direction of the move in (jump points only), -1 at the start
+        int8_t dir = -1;        // direction of the move in, -1 at the start
     };
-    // Keys live in the heap so that sifting never reads the records.
+    // Keys live in the heap so that comparisons never read the records.
     struct OpenEntry {
         double f;
         float h;   // on equal f, the smaller h (deeper node) first
