@@ -246,6 +246,30 @@ steps.push(['6-reload', async () => {
   if (deviceId) check(await prefGet('DeviceId') === deviceId, 'the game\'s own saved id survives the reload');
 }]);
 
+// Last: a page without the browser's storage (as in private mode) plays on and says saves are off.
+steps.push(['7-no-storage', async () => {
+  const other = await context.newPage();
+  const lines = [];
+  other.on('console', (m) => lines.push(m.text()));
+  other.on('pageerror', (e) => lines.push('page error: ' + e));
+  await other.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await other.goto(url);
+  const end = Date.now() + 120000;
+  let name = '';
+  while (Date.now() < end && name !== 'Game') {
+    await other.waitForTimeout(200);
+    name = await other.evaluate(() => (window.Module && Module.calledRun
+      ? Module.ccall('tamblewick_scene', 'string', [], []) : ''));
+  }
+  await other.waitForTimeout(500);
+  await other.screenshot({ path: join(out, '7-no-storage.png') });
+  check(name === 'Game', `without browser storage the game still reaches the level (scene '${name}')`);
+  check(lines.some((l) => /^error: .*storage is unavailable/.test(l)),
+    'without browser storage the notice names it');
+  check(!lines.some((l) => l.startsWith('page error')), 'without browser storage nothing throws');
+  await other.close();
+}]);
+
 try {
   for (const [name, step] of steps) {
     try {
