@@ -17,6 +17,8 @@ set_target_properties(game PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${T
 target_include_directories(game PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(game SYSTEM PRIVATE ${CMAKE_SOURCE_DIR}/cmake/web/include ${libs}/include ${libs}/include/SDL2 ${libs}/include/bullet
   ${libs}/include/stb)
+# Most files pull in the JSON library: parse it once (as the native build does).
+target_precompile_headers(game PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>)
 target_compile_options(game PRIVATE -fexceptions "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/Compat.h")
 # Content, settings and font live at fixed places of the packed data file.
 target_compile_definitions(game PRIVATE TAMBLEWICK_ASSET_DIR="/assets"
