@@ -90,7 +90,7 @@ void BuildScene() {
         GameObject* go = GameObject::Create("Mover");
         go->transform()->SetPosition({i * 1.4f - 7.7f, 2, 0});
         auto* r = go->AddComponent<MeshRenderer>();
-        r->mesh = i % 2 ? "capsule" : "sphere";
+        r->SetMesh(i % 2 ? "capsule" : "sphere");
         r->SetMaterial(mats[i % 4]);
         go->AddComponent<Orbit>();
     }

@@ -138,8 +138,10 @@ GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Tr
             const ComponentType* type = ComponentRegistry::Instance().Find(it.key());
             Component* target = nullptr;
             if (type)
-                for (auto& c : go->components_)
-                    if (std::type_index(typeid(*c)) == type->type) target = c.get();
+                for (auto& c : go->components_) {
+                    const Component& comp = *c;
+                    if (std::type_index(typeid(comp)) == type->type) target = c.get();
+                }
             if (!target) {
                 Log::Error(file_ + ": " + where + ": \"set\" names \"" + it.key() + "\", which the object does not have");
                 ok_ = false;

@@ -2,7 +2,9 @@
 
 // Padded<btBoxShape> below makes this file emit btBoxShape's inline virtuals, one of which (getPlane) GCC
 // suspects of reading an uninitialised vector; the warning is about Bullet's header, not our code.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>

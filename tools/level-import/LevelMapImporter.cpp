@@ -76,6 +76,12 @@ Json Renderer(const char* material) {
 }
 Json Box() { return {{"type", "BoxCollider"}}; }
 Json Group(const std::string& name, Json children) { return {{"name", name}, {"children", std::move(children)}}; }
+// Walls and floors never move: the renderer merges them per material instead of drawing each box.
+Json StaticGroup(const std::string& name, Json children) {
+    Json g = Group(name, std::move(children));
+    g["components"] = Json::array({{{"type", "StaticBatchRoot"}}});
+    return g;
+}
 
 struct ItemKind {
     char c;
@@ -676,8 +682,8 @@ void LevelMapImporter::Build() {
         Group("AccObjs", items["AccObjs"]),
         Group("InvisibleObjs", items["InvisibleObjs"]),
         Group("ThroughObjs", items["ThroughObjs"]),
-        Group("WallObjs", walls),
-        Group("FloorObjs", floors),
+        StaticGroup("WallObjs", walls),
+        StaticGroup("FloorObjs", floors),
         astar,
     });
     template_ = {{"name", name_}, {"components", Json::array({{{"type", "LevelController"}}})}, {"children", children}};
