@@ -8,7 +8,7 @@
 
 namespace engine {
 
-RectTransform::RectTransform() = default;
+RectTransform::RectTransform() { AddKindBits(UIKind::RectTransform); }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     anchoredPosition = p;
@@ -47,7 +47,7 @@ namespace {
 // A root canvas covers the screen: its rectangle is the screen in reference units, scaled to pixels.
 void DriveFromCanvas(RectTransform& rt) {
     const GameObject* go = rt.gameObject();
-    const Canvas* c = go ? go->GetComponent<Canvas>() : nullptr;
+    const Canvas* c = Canvas::On(go);
     rt.drivenByCanvas = c && c->isRootCanvas();
     if (!rt.drivenByCanvas) return;
     float s = c->scaleFactor();
