@@ -21,7 +21,8 @@ const char* kHelp =
     "  --frames N        stop after N frames\n"
     "  --seconds S       stop after S seconds of game time\n"
     "  --screenshot FILE write a PNG of the last frame\n"
-    "  --asset-dir DIR   content folder (default: the built-in one)\n";
+    "  --asset-dir DIR   content folder (default: the built-in one)\n"
+    "  --stats           print frames, frame rate, draw calls, triangles and peak memory at exit\n";
 
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--headless") {
             options.headless = true;
+        } else if (a == "--stats") {
+            options.stats = true;
         } else if (a == "--seed" || a == "--frames" || a == "--seconds") {
             const char* v = value(a.c_str());
             if (!v || !ParseNumber(v, n) || n < 0) return Fail(a + " needs a number of 0 or more");

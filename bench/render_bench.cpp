@@ -121,6 +121,7 @@ void BM_StaticSceneSoftwareFps(benchmark::State& state) {
         config.headless = false;
         RunOptions options;  // 720 × 1280
         options.frames = FrameClock::kEnd + 1;
+        options.maxFps = 0;  // the rasteriser's own rate
         g_measured = {};
         int status = Application::Run(config, options, [] {
             BuildScene();
