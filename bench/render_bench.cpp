@@ -149,6 +149,14 @@ void BM_ShippedLevelDrawCalls(benchmark::State& state) {
             break;
         }
         std::vector<Tamblewick::LevelCfg> levels = bench::RunningGame::manager()->levelCfgs();
+        // The award level, as the game manager describes it (every gold piece of its template in place).
+        Tamblewick::LevelCfg award;
+        award.Id = -1;
+        award.Name = "reward";
+        award.Order = -1;
+        award.GoldNum = 999;
+        award.Foundation = "Sexangle001";
+        levels.push_back(award);
         int worst = 0, worstTriangles = 0;
         double sum = 0;
         for (auto& cfg : levels) {
