@@ -465,11 +465,6 @@ int RenderDevice::DrawMeshInstances(Mesh& mesh, int subMesh, const Material& mat
     return static_cast<int>(g.subs[subMesh].second / 3) * count;
 }
 
-int RenderDevice::DrawMesh(Mesh& mesh, int subMesh, const Material& material, const Matrix4x4& model) {
-    const Instance one{model, material.drawColor()};
-    return DrawMeshInstances(mesh, subMesh, material, &one, 1);
-}
-
 int RenderDevice::DrawBillboards(const Billboard* quads, int count, const Material* material, const Vector3& right,
                                  const Vector3& up) {
     Impl& m = *impl_;

@@ -54,8 +54,6 @@ public:
     // Draws `count` copies of one sub-mesh in one call; the material gives everything but the colour.
     // Returns the triangles drawn.
     int DrawMeshInstances(Mesh& mesh, int subMesh, const Material& material, const Instance* instances, int count);
-    // One copy in the material's own colour.
-    int DrawMesh(Mesh& mesh, int subMesh, const Material& material, const Matrix4x4& model);
 
     // Camera-facing quads in world space (particles): centre, size, colour per quad.
     struct Billboard {
