@@ -74,10 +74,17 @@ struct DrawItem {
     int subMesh;
     const Material* material;
     const Matrix4x4* model;  // the transform's own matrix (nothing moves while a frame is drawn)
+    // Copied from the material so sorting reads no material.
+    const Texture* texture;
+    Material::Lighting lighting;
     int queue;
     bool transparent;
     float distance;
 };
+
+DrawItem MakeDraw(Mesh* mesh, int subMesh, const Material* m, const Matrix4x4* model, float distance) {
+    return {mesh, subMesh, m, model, m->mainTexture.get(), m->lighting(), m->renderQueue, m->isTransparent(), distance};
+}
 
 // Consecutive sorted draws that go out as one instanced call.
 struct DrawBatch {
@@ -85,16 +92,12 @@ struct DrawBatch {
     int count;
 };
 
-// Everything but the colour: materials equal in this draw their copies in one call. The scan shader reads
-// per-material arrays, so only the material itself matches there.
-bool SameState(const Material& a, const Material& b) {
-    if (&a == &b) return true;
-    return a.lighting() == b.lighting() && a.lighting() != Material::Lighting::Scan && a.mainTexture == b.mainTexture;
-}
-
+// Copies merge when everything but the colour matches. The scan shader reads per-material arrays, so only
+// the material itself matches there.
 bool Mergeable(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.queue == b.queue && a.transparent == b.transparent &&
-           SameState(*a.material, *b.material);
+           (a.material == b.material ||
+            (a.lighting == b.lighting && a.lighting != Material::Lighting::Scan && a.texture == b.texture));
 }
 
 // Static geometry of one material on one layer, merged in world space.
@@ -357,8 +360,7 @@ void Renderer::CollectDraws(const Camera& cam) {
     m.draws.clear();
     for (const auto& b : m.batches) {
         if (!cam.DrawsLayer(b.layer) || !m.frustum.Intersects(b.bounds)) continue;
-        m.draws.push_back({b.mesh.get(), 0, b.material, &kIdentity, b.material->renderQueue, b.material->isTransparent(),
-                           Vector3::Dot(b.bounds.center - m.camPos, m.camFwd)});
+        m.draws.push_back(MakeDraw(b.mesh.get(), 0, b.material, &kIdentity, Vector3::Dot(b.bounds.center - m.camPos, m.camFwd)));
         ++stats_.staticBatches;
     }
     const Material* fallback = Material::Default().get();
@@ -374,7 +376,7 @@ void Renderer::CollectDraws(const Camera& cam) {
         for (int s = 0; s < slots; ++s) {
             const Material* mat = s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s].get() : fallback;
             const int sub = std::min(s, mesh->subMeshCount() - 1);
-            m.draws.push_back({mesh, sub, mat, model, mat->renderQueue, mat->isTransparent(), dist});
+            m.draws.push_back(MakeDraw(mesh, sub, mat, model, dist));
         }
     }
 }
@@ -387,8 +389,8 @@ void Renderer::SortDraws() {
         if (a.transparent != b.transparent) return !a.transparent;
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.transparent && a.distance != b.distance) return a.distance > b.distance;
-        if (a.material->lighting() != b.material->lighting()) return a.material->lighting() < b.material->lighting();
-        if (a.material->mainTexture != b.material->mainTexture) return a.material->mainTexture < b.material->mainTexture;
+        if (a.lighting != b.lighting) return a.lighting < b.lighting;
+        if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
         return a.material < b.material;
