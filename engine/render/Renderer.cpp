@@ -125,6 +125,8 @@ struct Renderer::Impl {
     Matrix4x4 view, projection;
     Frustum frustum;
     Vector3 camPos, camFwd;
+    // One camera and no visibility callback since its test: the draw pass can take the verdicts as they are.
+    bool visibilityCurrent = false;
     std::vector<StaticBatch> batches;
     std::vector<StaticMember> members;
     std::vector<std::pair<Ref<MeshRenderer>, bool>> visibilityEvents;
@@ -302,6 +304,7 @@ void Renderer::UpdateVisibility() {
             m.visibilityEvents.push_back({r, seen});
         }
     }
+    m.visibilityCurrent = nCam == 1 && m.visibilityEvents.empty();
     // Callbacks last: they may enable, disable or move things.
     for (auto& [ref, seen] : m.visibilityEvents) {
         MeshRenderer* r = ref.get();
@@ -364,12 +367,13 @@ void Renderer::CollectDraws(const Camera& cam) {
         ++stats_.staticBatches;
     }
     const Material* fallback = Material::Default().get();
+    const bool current = m.visibilityCurrent;
     for (auto* r : renderers_) {
-        if (r->inStaticBatch || !cam.DrawsLayer(r->gameObject()->layer())) continue;
+        if (r->inStaticBatch || (current ? !r->visible_ : !cam.DrawsLayer(r->gameObject()->layer()))) continue;
         Mesh* mesh = r->drawMesh();
         if (!mesh || mesh->subMeshCount() == 0) continue;
         const Bounds wb = r->worldBounds();
-        if (!m.frustum.Intersects(wb)) continue;
+        if (!current && !m.frustum.Intersects(wb)) continue;
         const Matrix4x4* model = &r->transform()->localToWorldMatrix();
         const float dist = Vector3::Dot(wb.center - m.camPos, m.camFwd);
         const int slots = std::max<int>(static_cast<int>(r->materials.size()), 1);
