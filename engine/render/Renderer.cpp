@@ -64,9 +64,9 @@ struct Frustum {
     }
 };
 
-}  // namespace
-
 const Matrix4x4 kIdentity;
+
+}  // namespace
 
 // One draw before merging: a sub-mesh with a material at a pose.
 struct DrawItem {
@@ -82,15 +82,11 @@ struct DrawItem {
     float distance;
 };
 
+namespace {
+
 DrawItem MakeDraw(Mesh* mesh, int subMesh, const Material* m, const Matrix4x4* model, float distance) {
     return {mesh, subMesh, m, model, m->mainTexture.get(), m->lighting(), m->renderQueue, m->isTransparent(), distance};
 }
-
-// Consecutive sorted draws that go out as one instanced call.
-struct DrawBatch {
-    int first;
-    int count;
-};
 
 // Copies merge when everything but the colour matches. The scan shader reads per-material arrays, so only
 // the material itself matches there.
@@ -99,6 +95,14 @@ bool Mergeable(const DrawItem& a, const DrawItem& b) {
            (a.material == b.material ||
             (a.lighting == b.lighting && a.lighting != Material::Lighting::Scan && a.texture == b.texture));
 }
+
+}  // namespace
+
+// Consecutive sorted draws that go out as one instanced call.
+struct DrawBatch {
+    int first;
+    int count;
+};
 
 // Static geometry of one material on one layer, merged in world space.
 struct StaticBatch {
