@@ -59,6 +59,11 @@ public:
     int registrySlot = -1;
     bool visible_ = false;
     bool inStaticBatch = false;
+    // What the last visibility test saw; while none of it and no camera changes, its verdict stands.
+    unsigned visTransformVersion = ~0u;
+    const Mesh* visMesh = nullptr;
+    unsigned visMeshVersion = 0;
+    int visLayer = -1;
     // Static by its own flag or through an ancestor carrying StaticBatchRoot.
     bool effectiveStatic() const;
 

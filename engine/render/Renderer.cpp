@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -139,6 +140,11 @@ struct Renderer::Impl {
     std::vector<std::pair<float, ParticleSystem*>> particleOrder;
     std::vector<Camera*> cameraOrder;
     std::vector<Frustum> frustums;
+    // The cameras of the last visibility pass: when they see exactly the same, unchanged renderers keep
+    // their verdicts.
+    std::vector<Frustum> lastFrustums;
+    std::vector<const Camera*> lastCameras;
+    std::vector<std::uint32_t> lastMasks;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
@@ -158,6 +164,7 @@ Renderer& Renderer::Get() { return Engine::Get().System<Renderer>(); }
 
 void Renderer::Add(MeshRenderer* r) {
     AddTo(renderers_, r);
+    r->visTransformVersion = ~0u;  // tested afresh
     if (r->effectiveStatic()) staticDirty_ = true;
 }
 void Renderer::Remove(MeshRenderer* r) {
@@ -297,10 +304,29 @@ void Renderer::UpdateVisibility() {
     m.frustums.clear();
     for (Camera* c : cameras_) m.frustums.emplace_back(c->projectionMatrix() * c->worldToCameraMatrix());
     const int nCam = static_cast<int>(cameras_.size());
+    bool camerasSame = nCam == static_cast<int>(m.lastCameras.size());
+    for (int i = 0; camerasSame && i < nCam; ++i)
+        camerasSame = m.lastCameras[i] == cameras_[i] && m.lastMasks[i] == cameras_[i]->cullingMask &&
+                      std::memcmp(&m.lastFrustums[i], &m.frustums[i], sizeof(Frustum)) == 0;
+    if (!camerasSame) {
+        m.lastFrustums = m.frustums;
+        m.lastCameras.assign(cameras_.begin(), cameras_.end());
+        m.lastMasks.clear();
+        for (Camera* c : cameras_) m.lastMasks.push_back(c->cullingMask);
+    }
     const Frustum* fr = m.frustums.data();
     for (auto* r : renderers_) {
+        const Transform* t = r->transform();
+        const Mesh* mesh = r->drawMesh();
+        const int layer = r->gameObject()->layer();
+        if (camerasSame && t->version() == r->visTransformVersion && mesh == r->visMesh &&
+            (!mesh || mesh->version() == r->visMeshVersion) && layer == r->visLayer)
+            continue;
+        r->visTransformVersion = t->version();
+        r->visMesh = mesh;
+        r->visMeshVersion = mesh ? mesh->version() : 0;
+        r->visLayer = layer;
         bool seen = false;
-        int layer = r->gameObject()->layer();
         Bounds b = r->worldBounds();
         for (int i = 0; i < nCam && !seen; ++i) seen = cameras_[i]->DrawsLayer(layer) && fr[i].Intersects(b);
         if (seen != r->visible_) {
