@@ -64,7 +64,7 @@ void DriveFromCanvas(RectTransform& rt) {
 Rect RectTransform::ParentRect() {
     Transform* p = parent();
     if (!p) return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    if (auto* prt = dynamic_cast<RectTransform*>(p)) return prt->rect();
+    if (auto* prt = Of(p)) return prt->rect();
     // Under a plain transform (a widget hung on a 3D object) the parent has no area.
     return {};
 }
@@ -84,7 +84,7 @@ Rect RectTransform::rect() {
 
 void RectTransform::Layout() {
     DriveFromCanvas(*this);
-    if (auto* prt = dynamic_cast<RectTransform*>(parent())) prt->Layout();
+    if (auto* prt = Of(parent())) prt->Layout();
     Rect pr = ParentRect();
     Vector3 lp = localPosition();
     // Moved through the Transform since the last layout (and the anchored position was not set meanwhile):

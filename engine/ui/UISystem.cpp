@@ -71,7 +71,7 @@ void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* ro
         for (const auto& up : comps)
             if (up->kindBits() & UIKind::LayoutController)
                 if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled()) lc->ApplyLayout();
-        if (t->kindBits() & UIKind::RectTransform) static_cast<RectTransform*>(t)->Layout();
+        if (RectTransform* rt = RectTransform::Of(t)) rt->Layout();
     } else {
         for (const auto& up : comps)
             if ((up->kindBits() & UIKind::Graphic) && up->isActiveAndEnabled())
