@@ -36,8 +36,23 @@ const std::vector<float>& Material::GetFloatArray(const std::string& property) c
 }
 
 void Material::SetColor(const std::string& property, const Color& value) {
-    if (property == "_Color") color = value;
-    else colors_[property] = value;
+    if (property == "_Color") {
+        color = value;
+        return;
+    }
+    colors_[property] = value;
+    if (property == "_TintColor") {
+        hasTint_ = true;
+        tint_ = value;
+    }
+}
+
+void Material::SetShader(std::string shader) {
+    shader_ = std::move(shader);
+    lighting_ = shader_ == "Unlit" || shader_ == "Particle" || shader_ == "UnlitTransparent" ? Lighting::Unlit
+                : shader_ == "Scan"                                                         ? Lighting::Scan
+                                                                                            : Lighting::Lit;
+    blending_ = IsBlendingShader(shader_);
 }
 
 Color Material::GetColor(const std::string& property) const {
@@ -50,8 +65,6 @@ bool Material::HasProperty(const std::string& property) const {
     return property == "_Color" || property == "_MainTex" || floats_.count(property) || floatArrays_.count(property) ||
            colors_.count(property);
 }
-
-bool Material::isTransparent() const { return renderQueue >= RenderQueue::Transparent || IsBlendingShader(shaderName); }
 
 std::shared_ptr<Material> Material::Default() {
     static const auto m = [] {
@@ -73,7 +86,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
     }
     auto fail = [&](const std::string& what) { Log::Error(file + ": " + what); };
     if (j.contains("shader")) {
-        if (j["shader"].is_string()) m->shaderName = j["shader"].get<std::string>();
+        if (j["shader"].is_string()) m->SetShader(j["shader"].get<std::string>());
         else fail("\"shader\" must be a name");
     }
     if (j.contains("color") && !ReadColor(j["color"], m->color)) fail("\"color\" must be [r, g, b, a] or \"#hex\"");
