@@ -8,6 +8,8 @@ namespace engine {
 // `$XDG_DATA_HOME/tamblewick` when that variable holds an absolute path, else
 // `$HOME/.local/share/tamblewick`, else `./tamblewick-data` (no home at all, e.g. a
 // bare service account). Empty or relative values count as unset, following the XDG base-directory rules.
+// In a browser: `tamblewick` in the folder mirrored to the browser's storage (BrowserStorage); without that
+// storage EnsureFolder refuses it, so nothing pretends to be saved.
 // The folder is not created here: see EnsureFolder. `--data-dir` overrides this in app/.
 std::string DefaultDataFolder();
 
