@@ -229,6 +229,14 @@ steps.push(['5-landscape', async () => {
   await page.screenshot({ path: join(out, '5-landscape.png') });
   check(box && box.cw === 225 && box.left === 287.5 && box.w === 450 && box.h === 800,
     `landscape letterboxes a centred 9:16 canvas (${JSON.stringify(box)})`);
+  // A finger on the bars' inner edge plus a quarter of the canvas lands a quarter into the game's picture.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 287.5 + 56.25, y: 100, id: 3 }] });
+  const [ok, seen] = await pointersBecome('a finger in landscape', (p) => p.length === 1 && near(p[0], p[0][0], 112, 600));
+  check(ok, `in landscape a finger lands at its place on the canvas ('${seen}')`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await pointersBecome('the landscape finger lifted', (p) => p.length === 0);
+  await cdp.detach();
   await page.setViewportSize({ width: 360, height: 640 });
 }]);
 const key = 'web-test-value';
