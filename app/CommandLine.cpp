@@ -27,7 +27,8 @@ const char* kHelp =
     "  --asset-dir DIR   content folder (default: the built-in one)\n"
     "  --demo            show the engine's built-in demo scene instead of the game\n"
     "  --start SIDE      prepare a match after start-up, playing as hider or seeker\n"
-    "  --seekers N       seekers of that match, 1 or 2 (default 1)\n";
+    "  --seekers N       seekers of that match, 1 or 2 (default 1)\n"
+    "  --level N         with --start: begin at level index N (counted from 0)\n";
 
 // Whole decimal numbers only: "2.7", "1e30" and values beyond the type's range are not whole numbers of it.
 template <class T>
@@ -110,6 +111,12 @@ const Option kOptions[] = {
          if (std::string_view(v) == "1") out.game.seekers = 1;
          else if (std::string_view(v) == "2") out.game.seekers = 2;
          else return "--seekers needs 1 or 2";
+         return {};
+     }},
+    {"--level", true, [](CommandLine& out, const char* v) -> std::string {
+         int n = 0;
+         if (!ParseWhole(v, n)) return WholeNumber("--level");
+         out.game.level = n;
          return {};
      }},
 };
