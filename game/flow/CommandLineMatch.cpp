@@ -42,11 +42,13 @@ std::string CommandLineMatch::MatchLine(int levelIndex, LevelType type, const Le
 }
 
 void CommandLineMatch::OnEnable() {
+    EventUtil::AddListener(GameEventType::Prepare, EventHandler::Bind(this, &CommandLineMatch::Prepare));
     EventUtil::AddListener(GameEventType::StartGame, EventHandler::Bind(this, &CommandLineMatch::StartGame));
     EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &CommandLineMatch::EndGame));
 }
 
 void CommandLineMatch::OnDisable() {
+    EventUtil::RemoveListener(GameEventType::Prepare, EventHandler::Bind(this, &CommandLineMatch::Prepare));
     EventUtil::RemoveListener(GameEventType::StartGame, EventHandler::Bind(this, &CommandLineMatch::StartGame));
     EventUtil::RemoveListener(GameEventType::EndGame, EventHandler::Bind(this, &CommandLineMatch::EndGame));
 }
@@ -58,18 +60,27 @@ void CommandLineMatch::AttachBot() {
     if (player && !player->GetComponent<PlayerInputBot>()) player->gameObject()->AddComponent<PlayerInputBot>();
 }
 
-void CommandLineMatch::StartGame(const EventArg&) {
-    if (playing_) return;
-    playing_ = true;
+void CommandLineMatch::Prepare(const EventArg&) {
+    ended_ = false;
     playTime_ = 0;
+    matchTime_ = 0;
     wallStart_ = std::chrono::steady_clock::now();
+}
+
+void CommandLineMatch::StartGame(const EventArg&) {
+    // A second chance plays on; a match that ended inside this very start (a seeker saw the player as its
+    // eyes opened) stays ended.
+    GameManager* gm = GameManager::Instance();
+    LevelController* level = gm ? gm->CurLevelCtrl() : nullptr;
+    if (level && level->GameState() == LevelGameState::Playing) ended_ = false;
 }
 
 void CommandLineMatch::Update() {
     GameManager* gm = GameManager::Instance();
     LevelController* level = gm ? gm->CurLevelCtrl() : nullptr;
     if (useBot && level && level->GameState() == LevelGameState::Prepare) AttachBot();
-    if (!playing_ || !level || level->GameState() != LevelGameState::Playing) return;
+    if (!ended_) matchTime_ += engine::Time::deltaTime();
+    if (ended_ || !level || level->GameState() != LevelGameState::Playing) return;
     playTime_ += engine::Time::deltaTime();
     DataManager* dm = DataManager::Instance();
     const float limit = dm ? (gm->LevelType == LevelType::Award ? dm->AwardLevelTime : dm->LevelTime) : 0;
@@ -79,8 +90,8 @@ void CommandLineMatch::Update() {
 
 void CommandLineMatch::EndGame(const EventArg&) {
     // One result per match, however many ends one catch raises.
-    if (!playing_) return;
-    playing_ = false;
+    if (ended_) return;
+    ended_ = true;
     GameManager* gm = GameManager::Instance();
     DataManager* dm = DataManager::Instance();
     LevelController* level = gm ? gm->CurLevelCtrl() : nullptr;
@@ -91,7 +102,7 @@ void CommandLineMatch::EndGame(const EventArg&) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     const std::string line = MatchLine(level->levelCfg().Order, gm->LevelType, r, level->SeekerNum(),
                                        dm->PlayerData.Gold - goldBefore, dm->PlayerData.Key - keysBefore, playTime_,
-                                       wall > 0 ? playTime_ / wall : 0);
+                                       wall > 0 ? matchTime_ / wall : 0);
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
     const bool won = r.IsWin;

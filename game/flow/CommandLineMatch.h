@@ -27,13 +27,15 @@ public:
     void Update() override;
 
 private:
+    void Prepare(const EventArg& obj);
     void StartGame(const EventArg& obj);
     void EndGame(const EventArg& obj);
     void MoveOn(bool won);
     void AttachBot();
 
-    bool playing_ = false;
-    float playTime_ = 0;  // simulated seconds of the running match [Units: s]
+    bool ended_ = true;  // the running match has its result
+    float playTime_ = 0;   // simulated seconds of play in the running match [Units: s]
+    float matchTime_ = 0;  // the same from its Prepare on, for the speed figure [Units: s]
     std::chrono::steady_clock::time_point wallStart_;
 };
 

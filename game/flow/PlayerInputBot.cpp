@@ -1,7 +1,9 @@
 #include "game/flow/PlayerInputBot.h"
 
+#include <algorithm>
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -15,10 +17,14 @@
 namespace Tamblewick {
 
 namespace {
-constexpr float kHiderReplan = 4.0f;    // a hider picks its next place this often [Units: s]
+constexpr float kHiderReplan = 2.0f;    // a hider picks its next place this often [Units: s]
 constexpr float kSeekerReplan = 0.7f;   // a seeker re-aims at its prey this often [Units: s]
 constexpr float kReached = 0.8f;        // a corner this close is passed [Units: wu]
-constexpr float kFleeDistance = 8.0f;   // a hiding place at least this far from the seekers [Units: wu]
+constexpr float kFleeDistance = 12.0f;  // penalty of a hiding place beyond a seeker [Units: wu]
+constexpr int kHidingTries = 5;
+constexpr float kNotice = 5.0f;         // a seeking bot notices hiders this close [Units: wu]
+constexpr float kWander = 20.0f;        // a seeking bot wanders this far around the level's centre [Units: wu]
+constexpr float kThreat = 12.0f;        // a seeker this close makes a hider move on [Units: wu]
 }  // namespace
 
 void PlayerInputBot::Awake() {
@@ -45,26 +51,43 @@ void PlayerInputBot::Plan(LevelController& level, PlayerContrller& player) {
     const engine::Vector3 pos = player.transform()->position();
     engine::Vector3 goal;
     if (level.PlayerIsSeeker()) {
-        float best = 0;
+        // Hiders out of sight are unseen on the screen: the bot goes for the nearest one it could notice,
+        // else wanders to a random spot, as a person sweeping the map would.
+        float best = kNotice;
         for (const auto& ref : level.peopleCtlers) {
             RoleController* h = ref.get();
             if (!h || h->RolePlayState() == RolePlayState::Caught) continue;
             const float d = engine::Vector3::Distance(h->transform()->position(), pos);
-            if (goal == engine::Vector3::zero() || d < best) {
+            if (d < best) {
                 best = d;
                 goal = h->transform()->position();
             }
         }
+        if (goal == engine::Vector3::zero() && (corners_.empty() || next_ >= corners_.size())) {
+            const engine::Vector3 c = level.transform()->position();
+            const engine::Vector3 spot{c.x + engine::Random::Range(-kWander, kWander), pos.y,
+                                       c.z + engine::Random::Range(-kWander, kWander)};
+            if (engine::Pathfinder* pf = engine::Pathfinder::active()) goal = pf->GetNearest(spot, true);
+        }
     } else {
-        // A few hiding places; the first far enough from every seeker wins.
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        // The best of a few hiding places: far from every seeker and not past one on the way.
+        float best = -1e9f;
+        for (int attempt = 0; attempt < kHidingTries; ++attempt) {
             const engine::Vector3 q = level.GetFieldOfViewWall();
             if (q == engine::Vector3::zero()) continue;
-            bool far = true;
-            for (const auto& s : level.seekers)
-                if (s && engine::Vector3::Distance(s->transform()->position(), q) < kFleeDistance) far = false;
-            goal = q;
-            if (far) break;
+            float score = 1e9f;
+            for (const auto& s : level.seekers) {
+                if (!s) continue;
+                const engine::Vector3 sp = s->transform()->position();
+                float v = engine::Vector3::Distance(sp, q);
+                const engine::Vector3 away = pos - sp, go = q - pos;
+                if (engine::Vector3::Dot(engine::Vector3(away.x, 0, away.z), engine::Vector3(go.x, 0, go.z)) < 0) v -= kFleeDistance;
+                score = std::min(score, v);
+            }
+            if (score > best) {
+                best = score;
+                goal = q;
+            }
         }
     }
     if (goal == engine::Vector3::zero()) return;
@@ -83,11 +106,17 @@ void PlayerInputBot::FixedUpdate() {
         return;
     }
     replan_ -= engine::Time::fixedDeltaTime();
-    if (replan_ <= 0) {
+    const engine::Vector3 pos = player->transform()->position();
+    bool threatened = false;
+    if (!level->PlayerIsSeeker())
+        for (const auto& s : level->seekers)
+            if (s && engine::Vector3::Distance(s->transform()->position(), pos) < kThreat) threatened = true;
+    // A hider stays in its place until a seeker comes close; a seeker keeps re-aiming.
+    const bool arrived = next_ >= corners_.size();
+    if (replan_ <= 0 && (level->PlayerIsSeeker() || !arrived || threatened || corners_.empty())) {
         replan_ = level->PlayerIsSeeker() ? kSeekerReplan : kHiderReplan;
         Plan(*level, *player);
     }
-    const engine::Vector3 pos = player->transform()->position();
     while (next_ < corners_.size()) {
         const engine::Vector3 c = corners_[next_];
         if (engine::Vector3(c.x - pos.x, 0, c.z - pos.z).magnitude() > kReached) break;
