@@ -41,6 +41,9 @@ void FieldOfView::Start() {
 void FieldOfView::OnEnable() { StartCoroutine(FindTargetsWithDelay(delayBetweenFOVUpdates)); }
 
 engine::Routine FieldOfView::FindTargetsWithDelay(float delay) {
+    // The first pass waits until the start has reached every character: a catch made inside it would be
+    // undone by the caught one's own start.
+    co_await engine::WaitForSeconds(0);
     while (true) {
         FindVisibleTargets();
         co_await engine::WaitForSeconds(delay);
