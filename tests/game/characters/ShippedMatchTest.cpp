@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,30 @@ TEST_F(ShippedMatchTest, StartAsSeekerWithTwoSeekersOnALevelWithPools) {
     player->transform()->SetPosition(pool->transform()->position());
     StepSeconds(0.1f);
     EXPECT_TRUE(player->IsInWater());
+    EXPECT_FALSE(log().HasError()) << log().Errors().front();
+}
+
+TEST_F(ShippedMatchTest, StartedMatchesEndBankPrintTheirLineAndTheNextOneStartsByItself) {
+    testing::internal::CaptureStdout();
+    LevelController* first = StartAs(GameStartupOptions::StartSide::Hider, 1);
+    ASSERT_NE(first, nullptr);
+    DataManager* dm = DataManager::Instance();
+    // The level time at most, the move-on delay and the next start's count-down.
+    StepSeconds(dm->LevelTime + 5.0f);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::smatch m;
+    const std::regex line(R"(match: level=(\d+) type=Normal side=hider seekers=1 caught=(\d+)/(\d+) result=(win|lose) )"
+                          R"(gold=(\d+) keys=(\d+) sim_s=([0-9.]+) speed=(\d+))");
+    ASSERT_TRUE(std::regex_search(out, m, line)) << out;
+    EXPECT_EQ(m[1], "0");
+    EXPECT_LE(std::stoi(m[2]), std::stoi(m[3]));
+    EXPECT_LE(std::stof(m[7]), dm->LevelTime + 0.05f) << "every match ends within the level time";
+    // Moved on: a match runs again, on the next level after a win, the same one after a loss.
+    LevelController* next = GameManager::Instance()->CurLevelCtrl();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(next->levelCfg().Order, m[4] == "win" ? 1 : 0);
+    EXPECT_NE(next->GameState(), LevelGameState::Init);
     EXPECT_FALSE(log().HasError()) << log().Errors().front();
 }
 
