@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
@@ -58,7 +59,7 @@ engine::Vector3 FieldOfView::DirFromAngle(float a, bool global) const {
 
 ViewCastInfo FieldOfView::ViewCast(float globalAngle, float radius) {
     const engine::Vector3 d = DirFromAngle(globalAngle, true);
-    const engine::Vector3 origin = transform()->position();
+    const engine::Vector3 origin = drawing_ ? drawOrigin_ : transform()->position();
     engine::RaycastHit hit;
     ++rayCount_;
     if (engine::Physics::Raycast(origin, d, hit, radius, obstacleMask, engine::QueryTriggerInteraction::Ignore))
@@ -97,9 +98,15 @@ void FieldOfView::DrawFieldOfView() {
     if (filter && !filter->enabled()) filter->SetEnabled(true);
     if (!viewMesh) return;
     NoSync noSync;
+    // One pose for the whole fan: the object does not move while it is drawn.
+    drawOrigin_ = transform()->position();
+    drawing_ = true;
     viewPoints.clear();
     const int n = static_cast<int>(std::nearbyint(viewAngle * meshResolution));
-    if (n < 1) return;
+    if (n < 1) {
+        drawing_ = false;
+        return;
+    }
     const float step = viewAngle / static_cast<float>(n);
     const float yaw = transform()->eulerAngles().y;
     ViewCastInfo prev;
@@ -117,11 +124,12 @@ void FieldOfView::DrawFieldOfView() {
         viewPoints.push_back(r.point);
         prev = r;
     }
+    drawing_ = false;
     vertices.clear();
     triangles.clear();
-    engine::Transform* self = transform();
+    const engine::Matrix4x4 toLocal = transform()->worldToLocalMatrix();
     vertices.push_back(engine::Vector3::zero());
-    for (const engine::Vector3& p : viewPoints) vertices.push_back(self->InverseTransformPoint(p));
+    for (const engine::Vector3& p : viewPoints) vertices.push_back(toLocal.MultiplyPoint3x4(p));
     for (std::uint32_t i = 0; i + 2 <= static_cast<std::uint32_t>(viewPoints.size()); ++i) {
         triangles.push_back(0);
         triangles.push_back(i + 1);

@@ -68,6 +68,8 @@ private:
     std::vector<engine::Vector3> vertices;
     std::array<engine::Collider*, kTargetBuffer> targetsInViewRadius{};
     long long rayCount_ = 0;
+    engine::Vector3 drawOrigin_;
+    bool drawing_ = false;
 };
 
 }  // namespace Tamblewick

@@ -78,10 +78,15 @@ TEST_F(AIContrllerTest, HearingRangesAndWhatAnEventDoesToTheMemory) {
         const float coolBefore = seeker->WaitCool();
         Hear(c.type, c.id, {c.distance, 0, 0});
         ASSERT_EQ(seeker->ItemEvents().size(), static_cast<size_t>(c.remembered));
-        if (c.remembered) EXPECT_EQ(seeker->ItemEvents().front().EventType, c.first);
+        if (c.remembered) {
+            EXPECT_EQ(seeker->ItemEvents().front().EventType, c.first);
+        }
         EXPECT_EQ(seeker->RolePlayState(), c.state);
-        if (c.freezes) EXPECT_FLOAT_EQ(seeker->WaitCool(), dm->WaitTime);
-        else EXPECT_LE(seeker->WaitCool(), coolBefore);
+        if (c.freezes) {
+            EXPECT_FLOAT_EQ(seeker->WaitCool(), dm->WaitTime);
+        } else {
+            EXPECT_LE(seeker->WaitCool(), coolBefore);
+        }
     }
 }
 

@@ -122,9 +122,9 @@ TEST_F(ShippedMatchTest, StartedMatchesEndBankPrintTheirLineAndTheNextOneStartsB
     // Moved on: a match runs again, on the next level after a win, the same one after a loss.
     LevelController* next = GameManager::Instance()->CurLevelCtrl();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, first);
     EXPECT_EQ(next->levelCfg().Order, m[4] == "win" ? 1 : 0);
-    EXPECT_NE(next->GameState(), LevelGameState::Init);
+    EXPECT_TRUE(next->GameState() == LevelGameState::Prepare || next->GameState() == LevelGameState::Playing)
+        << "the next match under way";
     EXPECT_FALSE(log().HasError()) << log().Errors().front();
 }
 

@@ -101,7 +101,9 @@ TEST_F(MatchRulesTest, TheSeekerWinsWithTheFewestCatchesNeededAndNamesEveryHider
         LevelDataResultEntity& r = level->GetResult();
         EXPECT_TRUE(r.IsSeeker);
         EXPECT_EQ(r.IsWin, catches >= 2);
-        if (!r.IsWin) EXPECT_EQ(r.LoseCause, EnumLoseCause::NoEnough);
+        if (!r.IsWin) {
+            EXPECT_EQ(r.LoseCause, EnumLoseCause::NoEnough);
+        }
         EXPECT_EQ(r.CaughtNames.size(), static_cast<size_t>(catches));
         EXPECT_EQ(r.CaughtNames.size() + r.UnCaughtNames.size(), static_cast<size_t>(r.TotalNum));
         EXPECT_EQ(r.CaughtNames.front(), level->peopleCtlers[0]->RoleName()) << "in list order";
