@@ -17,6 +17,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/vision/FieldOfView.h"
 #include "game/characters/FootPrint.h"
 #include "game/core/AnimParam.h"
 #include "game/core/AudioManager.h"
@@ -100,7 +103,10 @@ void RoleController::Init(::Tamblewick::RolePlayType t) {
     if (DataManager* dm = DataManager::Instance()) speed = dm->RoleInitSpeed;
     rolePlayState_ = ::Tamblewick::RolePlayState::Normal;
     if (t == ::Tamblewick::RolePlayType::People) return;
-    if (scanObj_) return;  // a seeker keeps its one vision object across matches
+    if (scanObj_) {  // a seeker keeps its one vision object across matches
+        if (FieldOfView* fov = scanObj_->GetComponent<FieldOfView>()) fov->Init(this);
+        return;
+    }
     PrefabsManager* pm = PrefabsManager::Instance();
     engine::GameObject* pfb = pm ? pm->scanPfb.get() : nullptr;
     if (!pfb) return;
@@ -109,6 +115,19 @@ void RoleController::Init(::Tamblewick::RolePlayType t) {
     scan->transform()->SetLocalPosition({0, 0.1f, 0});
     scan->transform()->SetLocalRotation(engine::Quaternion::identity());
     scanObj_ = scan;
+    if (FieldOfView* fov = scan->GetComponent<FieldOfView>()) fov->Init(this);
+    TintCone(scan);
+}
+
+void RoleController::TintCone(engine::GameObject* scan) {
+    // The cone in the seeker's own colour, see-through.
+    engine::MeshRenderer* cone = scan->GetComponent<engine::MeshRenderer>();
+    engine::SkinnedMeshRenderer* skin = skinnedMesh.get();
+    if (!cone || !cone->material() || !skin || !skin->material()) return;
+    auto tinted = std::make_shared<engine::Material>(*cone->material());
+    const engine::Color c = skin->material()->color;
+    tinted->color = engine::Color(c.r, c.g, c.b, cone->material()->color.a);
+    cone->SetMaterial(tinted);
 }
 
 void RoleController::InitName(const std::string& name) { roleName_ = name; }

@@ -214,6 +214,11 @@ void DataManager::SetLevel(int level) {
     SaveData();
 }
 
+void DataManager::SetAdItem(ItemType item) {
+    PlayerData.AdItem = item;
+    SaveData();
+}
+
 int DataManager::NextLevel() {
     PlayerData.Level = Sat(PlayerData.Level, 1);
     PlayerData.CurLevetItem = std::vector<int>();

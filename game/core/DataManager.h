@@ -88,6 +88,8 @@ public:
     void UpdateKey(int keyNum);
 
     void SetLevel(int level);
+    // The power-up waiting for the next match start (None: none); saved.
+    void SetAdItem(ItemType item);
     // Returns the new Level.
     int NextLevel();
     // Items found at the current Level (created empty when absent; not saved by itself).

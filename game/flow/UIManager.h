@@ -36,6 +36,7 @@ public:
     float joystickScale = 1;    // uniform scale given to JoystickTrans
     int levelNum = 0;           // level number of the main menu; its label is off at 0
     int peopleTotalNum = 0;     // hider markers of the in-game display
+    int caughtPeopleNum = 0;    // hider markers drawn as caught
 
     // The screen manager of the scene, found on first use; none is created (null when the scene has none).
     static UIManager* Instance();
@@ -52,6 +53,8 @@ public:
     void SetLevelNum(int level) { levelNum = level; }
     // Number of hider markers the in-game display builds.
     void SetPeopleTotalNum(int num) { peopleTotalNum = num; }
+    // Number of hider markers drawn as caught (the player's side decides their look).
+    void SetCaughtPeopleNum(int num, bool) { caughtPeopleNum = num; }
 
     void OnDestroy() override;
     // Writes the displayed numbers into the labels when they changed.

@@ -86,6 +86,11 @@ protected:
         StepFrames(2);
     }
     engine::Vector3 At(const engine::Vector3& local) const { return origin + local; }
+    // Seekers handed out from now on carry no vision cone (tests of other behaviour, where a catch would end
+    // the match under them).
+    static void NoVision() {
+        if (PrefabsManager* pm = PrefabsManager::Instance()) pm->scanPfb = nullptr;
+    }
     AIContrller* Ai(int i) const { return level->aiControllers[i].get(); }
 
     // Sides handed out and the Prepare phase entered, without the delayed start of the game manager.

@@ -23,6 +23,7 @@ class PlayerContrllerTest : public CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
+        NoVision();
         BuildArena({{"Player", {-6, 0, -6}}, {"Seeker", {7, 0, 7}}});
     }
     // Horizontal displacement of the player over `steps` physics steps.

@@ -131,6 +131,7 @@ TEST_F(RoleControllerTest, DustEventOncePerChangeIntoWalkAndOnlyForHiders) {
         bool playerSeeks;
         int expected;
     };
+    NoVision();
     for (const Case& c : {Case{"hider", false, 2}, Case{"seeker", true, 0}}) {
         SCOPED_TRACE(c.what);
         BuildArena({{"Player", {0, 0, -8}}, {"A", {-7, 0, 7}}});
@@ -143,12 +144,11 @@ TEST_F(RoleControllerTest, DustEventOncePerChangeIntoWalkAndOnlyForHiders) {
         EXPECT_EQ(player->CurrentAnimState(), AnimState::Idle);
         Axes(1, 0);
         StepFixed(3);
-        EXPECT_EQ(bus.Count(ItemEventType::Dust), c.expected);
-        for (const auto& e : bus.items) {
-            if (e.EventType == ItemEventType::Dust) {
-                EXPECT_EQ(e.Id, player->RandomId());
-            }
-        }
+        // The computer hider walks too: only the player's own dust counts here.
+        int own = 0;
+        for (const auto& e : bus.items)
+            if (e.EventType == ItemEventType::Dust && e.Id == player->RandomId()) ++own;
+        EXPECT_EQ(own, c.expected);
         Axes(0, 0);
     }
 }
