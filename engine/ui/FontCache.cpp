@@ -77,7 +77,7 @@ Vector2 FontCache::Measure(const std::string& text, int pixelSize, int style) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-std::shared_ptr<Texture> FontCache::Render(const std::string& text, int pixelSize, int style, int wrapWidth, Align align) {
+std::shared_ptr<Texture> FontCache::RenderText(const std::string& text, int pixelSize, int style, int wrapWidth, Align align) {
     if (text.empty()) return nullptr;
     std::string key = std::to_string(pixelSize) + "/" + std::to_string(style) + "/" + std::to_string(wrapWidth) + "/" +
                       std::to_string(static_cast<int>(align)) + "/" + text;

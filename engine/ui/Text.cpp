@@ -50,7 +50,7 @@ bool Text::Populate(std::vector<RenderDevice::UIVertex>& out, float alpha) {
         if (wrapPx > 0 && text.find('\n') == std::string::npos &&
             FontCache::Get().Measure(text, px, static_cast<int>(fontStyle)).x <= wrapPx)
             wrapPx = 0;
-        texture_ = FontCache::Get().Render(text, px, static_cast<int>(fontStyle), wrapPx, align);
+        texture_ = FontCache::Get().RenderText(text, px, static_cast<int>(fontStyle), wrapPx, align);
         renderedText_ = text;
         renderedPx_ = px;
         renderedStyle_ = static_cast<int>(fontStyle);

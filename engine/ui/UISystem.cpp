@@ -186,7 +186,7 @@ void UISystem::Draw() {
     for (const auto& l : debug_) {
         std::string key = std::to_string(l.size) + "/" + l.text;
         auto& pic = debugPictures_[key];
-        if (!pic.texture) pic.texture = FontCache::Get().Render(l.text, l.size, 0, 0, FontCache::Align::Left);
+        if (!pic.texture) pic.texture = FontCache::Get().RenderText(l.text, l.size, 0, 0, FontCache::Align::Left);
         pic.lastFrame = frame;
         Texture* t = pic.texture.get();
         if (!t) continue;
