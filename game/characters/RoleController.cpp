@@ -15,11 +15,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/vision/FieldOfView.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/FootPrint.h"
 #include "game/core/AnimParam.h"
 #include "game/core/AudioManager.h"
@@ -28,6 +27,7 @@
 #include "game/core/PrefabsManager.h"
 #include "game/match/ItemObj.h"
 #include "game/match/LevelController.h"
+#include "game/vision/FieldOfView.h"
 
 namespace Tamblewick {
 
@@ -175,7 +175,8 @@ bool RoleController::IsActivity() {
         SetAnimState(::Tamblewick::AnimState::Facepalm);  // seekers cover their eyes during the count-down
         return false;
     }
-    const bool endPose = animState_ == ::Tamblewick::AnimState::Dispirited || animState_ == ::Tamblewick::AnimState::Dance;
+    const bool endPose =
+        animState_ == ::Tamblewick::AnimState::Dispirited || animState_ == ::Tamblewick::AnimState::Dance;
     if (!(state == LevelGameState::End && endPose)) SetAnimState(::Tamblewick::AnimState::Idle);
     return false;
 }
@@ -226,7 +227,8 @@ void RoleController::Rescued() {
 void RoleController::SetRolePlayState(::Tamblewick::RolePlayState state) {
     rolePlayState_ = state;
     // A caught character is light, so free characters push past its cage.
-    if (engine::Rigidbody* body = _rigidbody.get()) body->SetMass(state == ::Tamblewick::RolePlayState::Caught ? 5.0f : 100.0f);
+    if (engine::Rigidbody* body = _rigidbody.get())
+        body->SetMass(state == ::Tamblewick::RolePlayState::Caught ? 5.0f : 100.0f);
 }
 
 void RoleController::PlayerGameAinm(bool isWin) {

@@ -1,7 +1,7 @@
 #include "game/flow/GameManager.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -105,9 +105,7 @@ void GameManager::StartFromCommandLine() {
     Invoke([this, isSeeker, seekerNum] { PrepareStartGame(isSeeker, seekerNum); }, 0.5f);
 }
 
-void GameManager::OnDestroy() {
-    engine::SceneSingleton<GameManager>::Unregister(this);
-}
+void GameManager::OnDestroy() { engine::SceneSingleton<GameManager>::Unregister(this); }
 
 bool GameManager::IsFirstPassLevel() const {
     DataManager* dm = DataManager::Instance();
