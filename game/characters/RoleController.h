@@ -93,12 +93,13 @@ protected:
     ::Tamblewick::RoleBaseType roleBaseType = ::Tamblewick::RoleBaseType::AI;
     engine::Ref<engine::SkinnedMeshRenderer> skinnedMesh;
     engine::Ref<SkinController> _skinController;  // may be absent
-    float speed = 10;  // [Units: wu/s]
+    float speed = 10;                             // [Units: wu/s]
     engine::Vector3 moveDirection{0, 0, 1};
     int randomId = 0;
 
 private:
     void InitRigidbody();
+    void TintCone(engine::GameObject* scan);
     bool IsActivity();
     void PlayDustEf();
     void CallHelp();

@@ -37,7 +37,8 @@ void SkinController::UpdateSkin(int skinId) {
             // The model is built of several skinned pieces sharing the body material: all of them change.
             const std::shared_ptr<engine::Material> old = mesh->material();
             const std::shared_ptr<engine::Material> next = pm->GetPlayerPeopleMaterial(cfg.Name);
-            for (engine::SkinnedMeshRenderer* r : gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+            for (engine::SkinnedMeshRenderer* r :
+                 gameObject()->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
                 if (r == mesh || (old && r->material() == old)) r->SetMaterial(next);
         }
 

@@ -9,7 +9,7 @@
 namespace engine {
 class Joystick;
 class Text;
-}
+}  // namespace engine
 
 namespace Tamblewick {
 
@@ -25,7 +25,7 @@ class TopKeyPanel;
 class UIManager : public ProfileDisplay {
 public:
     // --- editor fields
-    engine::Ref<engine::Transform> JoystickTrans;  // the joystick's display area, scaled by the size setting
+    engine::Ref<engine::Transform> JoystickTrans;    // the joystick's display area, scaled by the size setting
     engine::Ref<engine::Joystick> variableJoystick;  // the movement stick the player's character reads
     // Off-screen indicators lent to computer seekers, one slot per seeker of a match (two at most).
     std::vector<engine::Ref<engine::Transform>> warnSigns;
@@ -50,6 +50,7 @@ public:
     float joystickScale = 1;    // uniform scale given to JoystickTrans
     int levelNum = 0;           // level number of the main menu; its label is off at 0
     int peopleTotalNum = 0;     // hider markers of the in-game display
+    int caughtPeopleNum = 0;    // hider markers drawn as caught
 
     // The screen manager of the scene, found on first use; none is created (null when the scene has none).
     static UIManager* Instance();
@@ -66,6 +67,8 @@ public:
     void SetLevelNum(int level) { levelNum = level; }
     // Number of hider markers the in-game display builds.
     void SetPeopleTotalNum(int num) { peopleTotalNum = num; }
+    // Number of hider markers drawn as caught (the player's side decides their look).
+    void SetCaughtPeopleNum(int num, bool) { caughtPeopleNum = num; }
 
     // --- meta-game panel switching
     void OpenRoleListPanel();

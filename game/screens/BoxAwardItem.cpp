@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -42,7 +42,8 @@ void BoxAwardItem::ButtonEvent() {
     if (awardIndex < 0) {
         if (_skinId <= 0) return;
         if (UIManager* ui = UIManager::Instance()) ui->ShowSkinAward(_skinId);
-        if (engine::Image* img = itemImg.get()) img->sprite = PrefabsManager::Instance()->GetSkinSpriteBySkinId(_skinId);
+        if (engine::Image* img = itemImg.get())
+            img->sprite = PrefabsManager::Instance()->GetSkinSpriteBySkinId(_skinId);
     } else {
         if (awardIndex >= static_cast<int>(dm->KeyRewardList.size())) return;
         const int amount = dm->KeyRewardList[static_cast<size_t>(awardIndex)];

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

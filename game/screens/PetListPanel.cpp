@@ -44,7 +44,8 @@ void PetListPanel::Show() {
     if (dm->PetCfgData && pfb)
         for (const PetCfg& cfg : dm->PetCfgData->PetCfgs) {
             engine::GameObject* card = engine::Instantiate(pfb, group);
-            const bool owned = profile.Pets && std::find(profile.Pets->begin(), profile.Pets->end(), cfg.Id) != profile.Pets->end();
+            const bool owned =
+                profile.Pets && std::find(profile.Pets->begin(), profile.Pets->end(), cfg.Id) != profile.Pets->end();
             if (PetBuyItem* item = card->GetComponent<PetBuyItem>()) item->Init(owned, cfg, cfg.Id == profile.PetId);
             ++n;
         }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -42,7 +42,8 @@ void RoleBuyItem::Init(bool owned, const PeopleSkinCfg& cfg, bool isSelect) {
     _peopleSkinConfig = cfg;
     isBought = owned;
     PrefabsManager* pm = PrefabsManager::Instance();
-    if (engine::Image* img = roleImg.get()) img->sprite = pm->peopleAtlas ? pm->peopleAtlas->GetSprite(cfg.Name) : nullptr;
+    if (engine::Image* img = roleImg.get())
+        img->sprite = pm->peopleAtlas ? pm->peopleAtlas->GetSprite(cfg.Name) : nullptr;
     UpdateBuyState();
     SetSelected(isSelect);
 }

@@ -32,7 +32,8 @@ void SkinAwardPanel::Show() {
         r->SetLocalScale({0.1f, 0.1f, 0.1f});
         engine::DOScale(r, {1, 1, 1}, 1);
         const engine::Vector3 e = r->localEulerAngles();
-        engine::DOLocalRotate(r, {e.x, e.y + 1800, e.z}, 1, engine::RotateMode::FastBeyond360).SetEase(engine::Ease::Linear);
+        engine::DOLocalRotate(r, {e.x, e.y + 1800, e.z}, 1, engine::RotateMode::FastBeyond360)
+            .SetEase(engine::Ease::Linear);
     }
 }
 

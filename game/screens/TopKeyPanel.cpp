@@ -1,8 +1,8 @@
 #include "game/screens/TopKeyPanel.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

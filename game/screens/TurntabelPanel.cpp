@@ -48,7 +48,8 @@ void TurntabelPanel::Init() {
 void TurntabelPanel::Awake() {
     UIItemBase::Awake();
     if (engine::GameObject* ad = AdBtn.get())
-        if (engine::Button* b = ad->GetComponent<engine::Button>()) b->onClick.AddListener([this] { SpinAdBtnEvent(); });
+        if (engine::Button* b = ad->GetComponent<engine::Button>())
+            b->onClick.AddListener([this] { SpinAdBtnEvent(); });
     if (engine::Button* b = closeBtn.get()) b->onClick.AddListener([this] { Hide(); });
 }
 

@@ -53,9 +53,7 @@ float Scan::LookOffset(float t) const {
     return x - angle1 / 2;
 }
 
-bool Scan::Look() {
-    return LookAround(engine::Quaternion::Euler(0, LookOffset(engine::Time::time()), 0), distance);
-}
+bool Scan::Look() { return LookAround(engine::Quaternion::Euler(0, LookOffset(engine::Time::time()), 0), distance); }
 
 bool Scan::LookAround(const engine::Quaternion& eulerAnger, float d) {
     const engine::Vector3 dir = eulerAnger * transform()->forward();

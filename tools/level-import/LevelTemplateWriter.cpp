@@ -23,6 +23,12 @@ Json Renderer(const char* material) {
 }
 Json Box() { return {{"type", "BoxCollider"}}; }
 Json Group(const std::string& name, Json children) { return {{"name", name}, {"children", std::move(children)}}; }
+// Walls and floors never move: the renderer merges them per material instead of drawing each box.
+Json StaticGroup(const std::string& name, Json children) {
+    Json g = Group(name, std::move(children));
+    g["components"] = Json::array({{{"type", "StaticBatchRoot"}}});
+    return g;
+}
 
 }  // namespace
 
@@ -42,8 +48,8 @@ LevelTemplateWriter::Json LevelTemplateWriter::Build() {
         Group("AccObjs", cells.items["AccObjs"]),
         Group("InvisibleObjs", cells.items["InvisibleObjs"]),
         Group("ThroughObjs", cells.items["ThroughObjs"]),
-        Group("WallObjs", Walls(merger)),
-        Group("FloorObjs", Floors(merger)),
+        StaticGroup("WallObjs", Walls(merger)),
+        StaticGroup("FloorObjs", Floors(merger)),
         PathGraph(),
     });
     Json level = {

@@ -3,10 +3,10 @@
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Animator.h"
-#include "game/characters/PetController.h"
 #include "engine/nav/PathAgent.h"
+#include "engine/render/Animator.h"
 #include "game/characters/CharacterFixture.h"
+#include "game/characters/PetController.h"
 #include "game/core/CoreFixture.h"
 
 namespace Tamblewick::test {
@@ -56,9 +56,15 @@ TEST_F(PetControllerTest, ShowsTheProfilePetBehindThePlayer) {
 
 TEST_F(PetControllerTest, FollowingUsesHysteresis) {
     Make(1);
-    struct Case { float x; PetState state; };
-    const Case cases[] = {{1.8f, PetState::Idle}, {2.5f, PetState::Run}, {1.8f, PetState::Run},
-                          {1.5f, PetState::Idle}, {1.9f, PetState::Idle}};
+    struct Case {
+        float x;
+        PetState state;
+    };
+    const Case cases[] = {{1.8f, PetState::Idle},
+                          {2.5f, PetState::Run},
+                          {1.8f, PetState::Run},
+                          {1.5f, PetState::Idle},
+                          {1.9f, PetState::Idle}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         PlayerAt(c.x);

@@ -6,11 +6,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/characters/CharacterFixture.h"
 #include "game/characters/SkinController.h"
+#include "game/core/CoreFixture.h"
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
-#include "game/characters/CharacterFixture.h"
-#include "game/core/CoreFixture.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -31,8 +31,7 @@ protected:
 
     void SetUp() override {
         CoreFixture::SetUp();
-        MakeManagers({Skin(0, "skin_blue", {}, {}),
-                      Skin(1, "skin_red", {"Hat_Cap", "Scarf_Red", "Backpack"}, {0, 1}),
+        MakeManagers({Skin(0, "skin_blue", {}, {}), Skin(1, "skin_red", {"Hat_Cap", "Scarf_Red", "Backpack"}, {0, 1}),
                       Skin(2, "", {"Bow", "Nope", "Backpack", "Hat_Cap"}, {0, 0, 7}),
                       Skin(3, "skin_green", {"Hat_Cap"}, {0})});
         pm = PrefabsManager::Instance();
@@ -63,7 +62,8 @@ TEST_F(SkinControllerTest, PartsGoToTheirPointsAndStopAtTheShorterList) {
     EXPECT_EQ(PartNames("Body/Head/HeadPoint").size(), 1u);
     EXPECT_EQ(PartNames("Body/NeckPoint").size(), 1u);
     EXPECT_TRUE(PartNames("Body/TrunkPoint").empty());
-    for (const auto& part : skin->PartObjects()) EXPECT_EQ(part->transform()->localPosition(), engine::Vector3(0, 0, 0));
+    for (const auto& part : skin->PartObjects())
+        EXPECT_EQ(part->transform()->localPosition(), engine::Vector3(0, 0, 0));
     // Every skinned piece that wore the old body material wears the new one.
     for (auto* r : dressed) EXPECT_EQ(r->material(), pm->GetPlayerPeopleMaterial("skin_red"));
 }

@@ -6,9 +6,9 @@
 #include "engine/ui/Text.h"
 #include "game/screens/BoxAwardItem.h"
 #include "game/screens/BoxAwardPanel.h"
+#include "game/screens/ScreensFixture.h"
 #include "game/screens/SkinAwardPanel.h"
 #include "game/screens/TopKeyPanel.h"
-#include "game/screens/ScreensFixture.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -120,7 +120,10 @@ TEST_F(BoxAwardPanelTest, KeysFromAVideoKeepTheChestOpenWhileBoxesRemain) {
 }
 
 TEST_F(BoxAwardPanelTest, ClosingAfterALevelBuildsTheNextOneAndEveryToggleIsReported) {
-    struct Case { bool isNextLevel; int levels; };
+    struct Case {
+        bool isNextLevel;
+        int levels;
+    };
     for (const Case c : {Case{false, 0}, Case{true, 1}}) {
         SCOPED_TRACE(c.isNextLevel);
         initLevels = 0;

@@ -47,7 +47,9 @@ protected:
         go->transform()->SetParent((parent ? parent : canvas)->transform(), false);
         return go;
     }
-    engine::RectTransform* Rect(engine::GameObject* go) const { return dynamic_cast<engine::RectTransform*>(go->transform()); }
+    engine::RectTransform* Rect(engine::GameObject* go) const {
+        return dynamic_cast<engine::RectTransform*>(go->transform());
+    }
     template <class T>
     T* UiChild(engine::GameObject* parent, const std::string& name) {
         return UiObject(name, parent)->AddComponent<T>();

@@ -2,13 +2,14 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/flow/UIManager.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/characters/PetController.h"
+#include "game/core/CoreFixture.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/UIManager.h"
 #include "game/screens/BoxAwardItem.h"
 #include "game/screens/BoxAwardPanel.h"
 #include "game/screens/PetBuyItem.h"
@@ -21,7 +22,6 @@
 #include "game/screens/TopKeyPanel.h"
 #include "game/screens/TurnAwardItem.h"
 #include "game/screens/TurntabelPanel.h"
-#include "game/core/CoreFixture.h"
 
 namespace Tamblewick::test {
 namespace {

@@ -22,8 +22,9 @@ std::string CardJson(const std::string& type, bool pet) {
     auto f = [pet](const char* skin, const char* petName) { return std::string(pet ? petName : skin); };
     return R"({"name": "Card", "rect": {}, "components": [{"type": ")" + type + R"(", ")" + f("bgImg", "BgImg") +
            R"(": {"ref": "Bg"}, ")" + f("buyBtnImg", "BuyBtnImg") + R"(": {"ref": "Buy"}, ")" + f("buyBtn", "BuyBtn") +
-           R"(": {"ref": "Buy"}, ")" + f("priceObj", "PriceObj") + R"(": {"ref": "Price"}, ")" + f("priceLab", "PriceLab") +
-           R"(": {"ref": "Price/Lab"}, ")" + f("roleImg", "RoleImg") + R"(": {"ref": "Pic"}}],
+           R"(": {"ref": "Buy"}, ")" + f("priceObj", "PriceObj") + R"(": {"ref": "Price"}, ")" +
+           f("priceLab", "PriceLab") + R"(": {"ref": "Price/Lab"}, ")" + f("roleImg", "RoleImg") +
+           R"(": {"ref": "Pic"}}],
         "children": [{"name": "Bg", "rect": {}, "components": [{"type": "Image"}]},
                      {"name": "Pic", "rect": {}, "components": [{"type": "Image"}]},
                      {"name": "Buy", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]},
@@ -95,7 +96,10 @@ TEST(ShopGridTest, TheGroupIsTallEnoughForThreeColumns) {
     engine::GridLayoutGroup grid;
     grid.cellSize = {300, 400};
     grid.spacing = {10, 20};
-    struct Case { int n; float rows; };
+    struct Case {
+        int n;
+        float rows;
+    };
     for (const Case c : {Case{7, 3}, Case{8, 10.0f / 3}, Case{9, 11.0f / 3}, Case{1, 1}}) {
         SCOPED_TRACE(c.n);
         EXPECT_NEAR(RoleListPanel::GroupHeight(c.n, grid), c.rows * 420, 1e-3f);

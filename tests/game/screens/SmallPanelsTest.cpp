@@ -35,7 +35,9 @@ TEST_F(SmallPanelsTest, SettingsSwitchTheSoundAndSizeTheJoystick) {
     EXPECT_FLOAT_EQ(panel->JoystickTrans->localScale().x, 0.7f);
     EXPECT_EQ(panel->AudioState->sprite, AudioManager::AllowPlay ? play : mute);
 
-    struct Case { float v, scale; };
+    struct Case {
+        float v, scale;
+    };
     for (const Case c : {Case{0, 0.5f}, Case{1, 1}, Case{0.5f, 0.75f}}) {
         SCOPED_TRACE(c.v);
         panel->Slider->SetValue(c.v);

@@ -2,10 +2,10 @@
 
 #include "engine/ui/Text.h"
 #include "game/screens/CountingNumber.h"
+#include "game/screens/ScreensFixture.h"
 #include "game/screens/SkinAwardPanel.h"
 #include "game/screens/TurnAwardItem.h"
 #include "game/screens/TurntabelPanel.h"
-#include "game/screens/ScreensFixture.h"
 
 namespace Tamblewick::test {
 namespace {

@@ -6,10 +6,10 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/CoreFixture.h"
 #include "game/vision/Scan.h"
 
@@ -44,7 +44,10 @@ TEST_F(ScanTest, NothingNearGivesMinusOneEverywhere) {
 }
 
 TEST_F(ScanTest, AWallOneAndAHalfToTheLeftShapesTheFan) {
-    struct Case { float yaw; engine::Vector3 center, scale; };
+    struct Case {
+        float yaw;
+        engine::Vector3 center, scale;
+    };
     const Case cases[] = {{0, {-2, 0, 0}, {1, 3, 40}}, {90, {0, 0, 2}, {40, 3, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.yaw);
@@ -66,7 +69,7 @@ TEST_F(ScanTest, AWallOneAndAHalfToTheLeftShapesTheFan) {
         }
         EXPECT_GT(got[127 + 20], got[127]);
         EXPECT_GT(got[127 - 20], got[127]);
-        EXPECT_EQ(got[0], -1.0f);    // about 60 degrees off
+        EXPECT_EQ(got[0], -1.0f);  // about 60 degrees off
         EXPECT_EQ(got[255], -1.0f);
     }
 }
@@ -80,7 +83,9 @@ TEST_F(ScanTest, TheObjectSpinsAtItsSpeed) {
 
 TEST_F(ScanTest, TheLookRaySweepsAndRestarts) {
     MakeScan(0, 45);
-    struct Case { float t, offset; };
+    struct Case {
+        float t, offset;
+    };
     const Case cases[] = {{0, -45}, {0.25f, -22.5f}, {0.49f, -0.9f}, {0.5f, -45}, {0.75f, -22.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -100,7 +105,7 @@ TEST_F(ScanTest, TheLookRayNamesWhatItTouches) {
 
 TEST_F(ScanTest, EveryShippedScanDrawsItsOwnDistances) {
     Wall({-2, 0, 0}, {1, 3, 40});
-    engine::GameObject* proto = engine::Resources::LoadPrefab("Tamblewick/Prefabs/Effect/Scan");
+    engine::GameObject* proto = engine::Resources::LoadPrefab("Tamblewick/Prefabs/Effect/ScanVisual");
     ASSERT_NE(proto, nullptr);
     Scan* nearWall = engine::Instantiate(proto)->GetComponent<Scan>();
     Scan* open = engine::Instantiate(proto)->GetComponent<Scan>();

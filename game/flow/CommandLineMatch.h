@@ -1,0 +1,42 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/core/EventArg.h"
+#include "game/core/GameEnums.h"
+
+namespace Tamblewick {
+
+struct LevelDataResultEntity;
+class LevelController;
+
+// The matches of a --start run: ends a match after the level time (until the level timer exists), banks
+// and prints its result, then builds the next level after a win (the same one after a loss) and starts
+// the next match the same way. In runs without a window a bot plays the player's character.
+class CommandLineMatch : public engine::Component {
+public:
+    bool useBot = false;
+
+    // "match: level=5 type=Normal side=hider seekers=1 caught=3/6 result=win gold=40 keys=0 sim_s=61.2 speed=350"
+    static std::string MatchLine(int levelIndex, LevelType type, const LevelDataResultEntity& result, int seekers,
+                                 int gold, int keys, double simSeconds, double speed);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Prepare(const EventArg& obj);
+    void StartGame(const EventArg& obj);
+    void EndGame(const EventArg& obj);
+    void MoveOn(bool won);
+    void AttachBot();
+
+    bool ended_ = true;    // the running match has its result
+    float playTime_ = 0;   // simulated seconds of play in the running match [Units: s]
+    float matchTime_ = 0;  // the same from its Prepare on, for the speed figure [Units: s]
+    std::chrono::steady_clock::time_point wallStart_;
+};
+
+}  // namespace Tamblewick
