@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the layouts of the meta-game screens as templates: the prize wheel and its slot, the key chest and
-its box, the key bar, the skin and pet shops with their cards, the skin offer, settings, boss intro, tips,
-no-ads offer, the shop/settings button bar and the hidden about panel with its tap area.
+its box, the key bar, the skin and pet shops with their cards, the skin offer, the seeker's result entry,
+settings, boss intro, tips, no-ads offer and the hidden about panel with its tap area.
 
 Usage: tools/ui/make_panels.py [asset folder]   (default: assets)
 Writes Tamblewick/Prefabs/UI/<Name>.json under the asset folder. Standard library only.
@@ -155,6 +155,10 @@ templates["SkinAwardPanel"] = node("SkinAwardPanel", FULL, [
         node("Skin", rect((0, 80), (360, 360)), [image()]),
         button("AdBtn", "看视频领取", (0, -230), (440, 120), "btn_video"),
         button("CloseBtn", "放弃", (0, -390), (300, 110), "btn_red")])])
+
+# --- the seeker's result list entry: a picture (replaced for missed hiders) with the hider's name
+templates["CaughtItem"] = node("CaughtItem", rect(size=(300, 90)), [image("btn_buy")], [
+    node("Name", FULL, [text("", 40, "#FFFFFF")])])
 
 # --- small panels
 templates["SettingPanel"] = node("SettingPanel", FULL, [

@@ -53,6 +53,17 @@ protected:
     }
 };
 
+TEST_F(ShippedScreensTest, TheCatalogueNamesEveryScreenTemplateAndPicture) {
+    PrefabsManager* pm = PrefabsManager::Instance();
+    EXPECT_NE(pm->caughtItemUIPfb.get(), nullptr);
+    EXPECT_NE(pm->boxItemUIPfb.get(), nullptr);
+    EXPECT_NE(pm->roleItemUIPfb.get(), nullptr);
+    EXPECT_NE(pm->peopleAtlas, nullptr);
+    for (const PeopleSkinCfg& skin : pm->PeopleConfigEntities)
+        EXPECT_NE(pm->GetSkinSpriteBySkinId(skin.Id), nullptr) << skin.Name;
+    for (const PetCfg& pet : dm->PetCfgData->PetCfgs) EXPECT_NE(pet.Sprite, nullptr) << pet.SpriteName;
+}
+
 TEST_F(ShippedScreensTest, TheShopsOpenFromTheirButtonsAndSell) {
     Press(ui->transform(), "MetaButtons/SkinsBtn");
     StepFrames(2);
