@@ -57,8 +57,8 @@ def body(size, children, name="Body", pos=(0, 0)):
     return node(name, rect(pos, size), [image(color="#FFF6E4")], children)
 
 
-def title(t, y):
-    return node("Title", rect((0, y), (800, 100)), [text(t, 64)])
+def title(t, y, color="#4A3426"):
+    return node("Title", rect((0, y), (800, 100)), [text(t, 64, color)])
 
 
 templates = {}
@@ -74,7 +74,7 @@ templates["TurntabelPanel"] = node("TurntabelPanel", FULL, [
     {"type": "TurntabelPanel", "AdBtn": {"ref": "AdBtn"}, "TurnImgTrans": {"ref": "Wheel/Disc"},
      "GoldNumNumber": {"ref": "Gold"}, "TurnAwardItemPfb": {"prefab": OUT + "TurnAwardItem"}}], [
     dim(),
-    title("幸运转盘", 700),
+    title("幸运转盘", 700, "#FFFFFF"),
     node("Gold", rect((0, 560), (600, 110)), [text("0", 80, "#FFE27A"), {"type": "CountingNumber"}]),
     node("Wheel", rect((0, 60), (780, 780)), [], [
         node("Disc", rect(size=(760, 760)), [image("wheel")]),
@@ -85,9 +85,11 @@ templates["TurntabelPanel"]["components"][0]["closeBtn"] = {"ref": "CloseBtn"}
 
 # --- key chest
 templates["BoxItem"] = node("BoxItem", rect(size=(240, 240)), [
-    {"type": "BoxAwardItem", "itemImg": {"ref": "Img"}, "numLab": {"ref": "Num"}, "btn": {"ref": "Img"},
+    {"type": "BoxAwardItem", "itemImg": {"ref": "Img"}, "numLab": {"ref": "Num"}, "btn": {"ref": "Btn"},
      "goldIcon": UI + "box_gold"}], [
-    node("Img", rect(size=(200, 200)), [image("box"), {"type": "Button"}]),
+    node("Img", rect(size=(200, 200)), [image("box")]),
+    # The button sits on its own clear picture, so its disabled tint leaves the box picture alone.
+    node("Btn", rect(size=(200, 200)), [image(color=[1, 1, 1, 0]), {"type": "Button"}]),
     node("Num", rect((0, -95), (220, 70)), [text("0", 50, "#8A5A00")])])
 templates["BoxAwardPanel"] = node("BoxAwardPanel", FULL, [
     {"type": "BoxAwardPanel", "boxAwardGrid": {"ref": "Body/Grid"}, "adBtnObj": {"ref": "Body/AdBtn"},
@@ -99,8 +101,8 @@ templates["BoxAwardPanel"] = node("BoxAwardPanel", FULL, [
         node("People", rect((0, 440), (180, 180)), [image()]),
         node("Grid", rect((0, -40), (780, 780)), [{"type": "GridLayoutGroup", "cellSize": [240, 240],
                                                    "spacing": [20, 20], "constraint": "FixedColumnCount", "constraintCount": 3}]),
-        button("AdBtn", "更多钥匙", (0, -540), (400, 120), "btn_video"),
-        node("CloseBtns", rect((0, -540), (400, 120)), [], [button("Close", "关闭", (0, 0), (300, 110), "btn_red")])])])
+        button("AdBtn", "更多钥匙", (-210, -560), (380, 120), "btn_video"),
+        node("CloseBtns", rect((210, -560), (380, 120)), [], [button("Close", "关闭", (0, 0), (300, 110), "btn_red")])])])
 templates["TopKeyPanel"] = node("TopKeyPanel", rect((0, 0), (360, 120), (0.5, 1), pivot=(0.5, 1)), [
     {"type": "TopKeyPanel", "keyImages": [{"ref": "K0"}, {"ref": "K1"}, {"ref": "K2"}],
      "noKeySprite": UI + "key_off", "hasKeySprite": UI + "key_on"}], [
