@@ -8,4 +8,7 @@ foreach(target ${FUZZ_TARGETS})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE TAMBLEWICK_ASSET_DIR="${TAMBLEWICK_ASSET_DIR}")
 endforeach()
-target_sources(LevelMapFuzz PRIVATE ${CMAKE_SOURCE_DIR}/tools/level-import/LevelMapImporter.cpp)
+# The importer is split over several classes: take all of the tool but its entry point.
+file(GLOB LEVEL_IMPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/level-import/*.cpp)
+list(REMOVE_ITEM LEVEL_IMPORT_SOURCES ${CMAKE_SOURCE_DIR}/tools/level-import/main.cpp)
+target_sources(LevelMapFuzz PRIVATE ${LEVEL_IMPORT_SOURCES})
