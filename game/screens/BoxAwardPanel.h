@@ -27,6 +27,8 @@ public:
     std::vector<engine::Ref<engine::Button>> closeBtns;
 
     void Awake() override;
+    // The chest lays itself out from its boxes; the plain Show of every panel stays reachable too.
+    using UIItemBase::Show;
     void Show(const std::vector<int>& boxList, bool isNextLevel);
     void KeyUseEvent();
     void AddKeyBtnEven();
