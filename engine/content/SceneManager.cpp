@@ -18,7 +18,8 @@ std::vector<std::function<void(const nlohmann::json&)>>& Handlers() {
 
 void CollectTemplateKeys(const nlohmann::json& node, std::vector<std::string>& out) {
     if (node.is_object()) {
-        if (node.contains("template") && node["template"].is_string()) out.push_back(node["template"].get<std::string>());
+        if (node.contains("template") && node["template"].is_string())
+            out.push_back(node["template"].get<std::string>());
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (it->is_object() && it->contains("prefab") && (*it)["prefab"].is_string())
                 out.push_back((*it)["prefab"].get<std::string>());
@@ -59,7 +60,11 @@ bool SceneManager::Activate(const std::string& name, const nlohmann::json& scene
     int id = engine.NewSceneId();
     engine.SetActiveScene(id);
     activeName_ = name;
-    nlohmann::json settings = scene.value("settings", nlohmann::json::object());
+    nlohmann::json settings = nlohmann::json::object();
+    if (scene.contains("settings")) {
+        if (scene["settings"].is_object()) settings = scene["settings"];
+        else Log::Error(file + ": \"settings\" must be an object");
+    }
     for (auto& h : Handlers()) h(settings);
     TemplateBuilder builder(file);
     std::vector<GameObject*> roots = builder.BuildRoots(scene["objects"], id);

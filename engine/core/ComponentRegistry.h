@@ -1,14 +1,16 @@
 #pragma once
 // Declares component types for templates: a factory and the editor fields, once per type, next to the class.
 // Include only from .cpp files (it brings in the JSON library).
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -33,10 +35,10 @@ struct CloneMap {
 
 // What a field reader needs: the tree root for "ref" paths, and where to report problems.
 struct FieldReadContext {
-    GameObject* root = nullptr;     // paths are relative to this object ("" is the root itself)
-    std::vector<GameObject*> roots; // scenes: several roots, a path starts with a root's name
+    GameObject* root = nullptr;      // paths are relative to this object ("" is the root itself)
+    std::vector<GameObject*> roots;  // scenes: several roots, a path starts with a root's name
     std::string file;
-    std::string where;              // object path + component, for messages
+    std::string where;  // object path + component, for messages
     bool ok = true;
     GameObject* ResolvePath(const std::string& path);
     void Fail(const std::string& problem);
@@ -91,7 +93,9 @@ public:
                         std::function<void(const T&, T&, const CloneMap&)> copy) {
         FieldInfo f;
         f.name = name;
-        f.read = [read](Component& c, const nlohmann::json& j, FieldReadContext& ctx) { read(static_cast<T&>(c), j, ctx); };
+        f.read = [read](Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
+            read(static_cast<T&>(c), j, ctx);
+        };
         f.copy = [copy](const Component& s, Component& d, const CloneMap& m) {
             copy(static_cast<const T&>(s), static_cast<T&>(d), m);
         };
@@ -139,17 +143,29 @@ private:
 
 // Register a component type with its editor fields, in the type's .cpp:
 //   ENGINE_COMPONENT(BoxCollider) { type.Base<Collider>().Field("size", &BoxCollider::size); }
-#define ENGINE_COMPONENT_NAMED(T, NAME)                                                     \
-    static void EngineRegisterFields_##T(::engine::TypeBuilder<T>& type);                    \
-    [[maybe_unused]] static const bool engineRegistered_##T = [] {                           \
-        auto builder = ::engine::ComponentRegistry::Instance().Register<T>(NAME);            \
-        EngineRegisterFields_##T(builder);                                                   \
-        return true;                                                                         \
-    }();                                                                                     \
+#define ENGINE_COMPONENT_NAMED(T, NAME)                                           \
+    static void EngineRegisterFields_##T(::engine::TypeBuilder<T>& type);         \
+    [[maybe_unused]] static const bool engineRegistered_##T = [] {                \
+        auto builder = ::engine::ComponentRegistry::Instance().Register<T>(NAME); \
+        EngineRegisterFields_##T(builder);                                        \
+        return true;                                                              \
+    }();                                                                          \
     static void EngineRegisterFields_##T([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 #define ENGINE_COMPONENT(T) ENGINE_COMPONENT_NAMED(T, #T)
 
 // ---- field traits -------------------------------------------------------------------------------
+
+// True when a JSON number converts to T without leaving T's range (a cast from outside is undefined).
+template <class T>
+bool NumberFits(double d) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+        // 2^digits is one past T's largest value and exact in a double, unlike the largest value itself.
+        const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        return d >= static_cast<double>(std::numeric_limits<T>::lowest()) && d < end;
+    }
+}
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
@@ -162,8 +178,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
             if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
             else ctx.Fail("field \"" + name + "\" must be an integer");
         } else {
-            if (j.is_number()) out = static_cast<T>(j.get<double>());
-            else ctx.Fail("field \"" + name + "\" must be a number");
+            if (!j.is_number()) ctx.Fail("field \"" + name + "\" must be a number");
+            else if (!NumberFits<T>(j.get<double>())) ctx.Fail("field \"" + name + "\" is out of range");
+            else out = static_cast<T>(j.get<double>());
         }
     }
     static void Copy(const T& s, T& d, const CloneMap&) { d = s; }

@@ -67,8 +67,9 @@ void Engine::EachSystem(Fn&& fn) {
         pendingSystems_.clear();
         for (auto& p : pending) {
             EngineSystem* raw = p.get();
-            auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw->order(),
-                                        [](int order, const std::unique_ptr<EngineSystem>& x) { return order < x->order(); });
+            auto pos =
+                std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw->order(),
+                                 [](int order, const std::unique_ptr<EngineSystem>& x) { return order < x->order(); });
             systemOrder_.insert(pos, std::move(p));
         }
     }
@@ -133,7 +134,8 @@ GameObject* Engine::CloneTree(const GameObject* original, Transform* parent, int
     // 1. the objects and their (default-constructed) components, inactive to the engine until step 3
     for (const GameObject* src : sources) {
         std::unique_ptr<Transform> t;
-        const ComponentType* tt = ComponentRegistry::Instance().Find(typeid(*src->transform()));
+        const Transform& srcTransform = *src->transform();
+        const ComponentType* tt = ComponentRegistry::Instance().Find(typeid(srcTransform));
         if (tt && tt->create) t.reset(static_cast<Transform*>(tt->create().release()));
         GameObject* dst = CreateObject(src->name, std::move(t), GameObject::kPrototypeScene);
         dst->activeSelf_ = src->activeSelf_;
@@ -486,9 +488,8 @@ void Engine::ProcessDestroyQueue() {
         }
     }
     if (destroyQueue_.empty()) return;
-    TakeDue(destroyQueue_, dueDestroys_, [this](const DestroyRequest& r) {
-        return !r.target || r.due < 0 || r.due <= time_;
-    });
+    TakeDue(destroyQueue_, dueDestroys_,
+            [this](const DestroyRequest& r) { return !r.target || r.due < 0 || r.due <= time_; });
     for (auto& r : dueDestroys_)
         if (GameObject* go = r.target.get(); go && !go->destroying_) DestroyNow(go);
     dueDestroys_.clear();
@@ -509,8 +510,11 @@ void Engine::StopRoutines(Component* owner) { scheduler_.StopRoutines(owner); }
 
 // ---- free functions ----------------------------------------------------------------------------
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) { return Engine::Get().Instantiate(original, parent); }
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    return Engine::Get().Instantiate(original, parent);
+}
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     return Engine::Get().Instantiate(original, position, rotation, parent);
 }
 void Destroy(GameObject* go, float delay) { Engine::Get().Destroy(go, delay); }

@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -80,6 +80,12 @@ GameObject* GameObject::Find(const std::string& path) {
         }
     });
     return found;
+}
+
+Component* GameObject::GetComponentByKind(unsigned bits) const {
+    for (const auto& c : components_)
+        if ((c->kindBits() & bits) && !IsDestroyedComponent(c.get())) return c.get();
+    return nullptr;
 }
 
 }  // namespace engine

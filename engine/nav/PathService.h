@@ -32,7 +32,7 @@ public:
     // After the physics system, so contact callbacks of the step have run.
     int order() const override { return 100; }
 
-    // Searches per physics step [Limit: >= 1]; the rest wait for later steps.
+    // Results per physics step [Limit: >= 1]; the rest wait for later steps.
     // A level has about a dozen characters re-planning every few seconds.
     int maxRequestsPerStep = 8;
     // Node expansions per physics step over all searches [Limit: >= 1]. With
@@ -75,7 +75,7 @@ private:
     // The request whose search is under way (cut off by the budget, or about to run).
     Ref<PathRequester> current_;
     bool hasCurrent_ = false;
-    uint32_t currentSerial_ = 0;            // its request when the search began
+    uint32_t currentSerial_ = 0;  // its request when the search began
     Pathfinder* currentPathfinder_ = nullptr;
 };
 

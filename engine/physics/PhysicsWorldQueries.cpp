@@ -152,10 +152,8 @@ struct BoxFastRay : btBroadphaseRayCallback {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
-            Box(object, static_cast<const btBoxShape*>(shape));
-        else
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) Box(object, static_cast<const btBoxShape*>(shape));
+        else btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
         return true;
     }
 
@@ -326,7 +324,8 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     AllRays<VectorSink> cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from, sink);
     RayTest(*world_, ray.from, ray.to, cb);
     // Bullet reports hits in broadphase order.
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults,
@@ -336,7 +335,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, Collider** 
     querySphere_->setUnscaledRadius(radius);
     queryObject_->setCollisionShape(querySphere_.get());
     queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-    OverlapCallback cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, queryObject_.get(), results, maxResults);
+    OverlapCallback cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, queryObject_.get(), results,
+                       maxResults);
     world_->contactTest(queryObject_.get(), cb);
     return cb.count;
 }

@@ -28,14 +28,20 @@ struct RenderQueue {
 // by everyone holding the key: change a copy when only one object should change.
 class Material {
 public:
+    // How the shader lights a surface; decided when the shader is set, so drawing compares no names.
+    enum class Lighting { Lit, Unlit, Scan };
+
     Material() = default;
-    explicit Material(std::string shader) : shaderName(std::move(shader)) {}
+    explicit Material(std::string shader) { SetShader(std::move(shader)); }
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
     std::string name;
-    std::string shaderName = "Standard";
     Color color = Color::white();
+
+    const std::string& shader() const { return shader_; }
+    void SetShader(std::string shader);
+    Lighting lighting() const { return lighting_; }
     std::shared_ptr<Texture> mainTexture;
     // [Limit: 0..5000] see RenderQueue.
     int renderQueue = RenderQueue::Geometry;
@@ -43,7 +49,9 @@ public:
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
     // 0 when the property was never set.
     float GetFloat(const std::string& property) const;
-    void SetFloatArray(const std::string& property, const std::vector<float>& values) { floatArrays_[property] = values; }
+    void SetFloatArray(const std::string& property, const std::vector<float>& values) {
+        floatArrays_[property] = values;
+    }
     void SetFloatArray(const std::string& property, const float* values, int count);
     // Empty when the property was never set.
     const std::vector<float>& GetFloatArray(const std::string& property) const;
@@ -53,10 +61,13 @@ public:
     bool HasProperty(const std::string& property) const;
 
     // Drawn in the transparent pass (queue >= 3000, or a blending shader).
-    bool isTransparent() const;
+    bool isTransparent() const { return renderQueue >= RenderQueue::Transparent || blending_; }
+    // `color` times the "_TintColor" property (white when unset): what the surface is drawn with.
+    Color drawColor() const { return hasTint_ ? color * tint_ : color; }
 
     // Parses the JSON text of a material file; problems go to the log naming `file`, valid parts are kept.
-    static std::shared_ptr<Material> FromJsonText(const std::string& text, const std::string& file, const std::string& name);
+    static std::shared_ptr<Material> FromJsonText(const std::string& text, const std::string& file,
+                                                  const std::string& name);
     // The shared fallback: white Standard.
     static std::shared_ptr<Material> Default();
 
@@ -65,6 +76,11 @@ public:
     const std::map<std::string, Color>& colors() const { return colors_; }
 
 private:
+    std::string shader_ = "Standard";
+    Lighting lighting_ = Lighting::Lit;
+    bool blending_ = false;
+    bool hasTint_ = false;
+    Color tint_ = Color::white();
     std::map<std::string, float> floats_;
     std::map<std::string, std::vector<float>> floatArrays_;
     std::map<std::string, Color> colors_;

@@ -35,37 +35,42 @@ std::shared_ptr<Mesh> MeshRenderer::sharedMesh() const {
     return resolved_;
 }
 
+void MeshRenderer::ResolveDrawMesh() const { drawMesh_ = sharedMesh().get(); }
+
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
     codeMesh_ = std::move(m);
+    drawMesh_ = nullptr;
     if (inStaticBatch) Renderer::Get().MarkStaticDirty();
 }
 
 void MeshRenderer::SetMesh(const std::string& key) {
     codeMesh_.reset();
     mesh = key;
+    drawMesh_ = nullptr;
     if (inStaticBatch) Renderer::Get().MarkStaticDirty();
 }
 
 Bounds MeshRenderer::worldBounds() const {
-    auto m = sharedMesh();
+    const Mesh* m = drawMesh();
     const Transform* t = transform();
     if (!m || !t) {
         Bounds none;
         none.center = t ? t->position() : Vector3{};
         return none;
     }
-    if (t->version() == boundsVersion_ && m.get() == boundsMesh_ && m->version() == boundsMeshVersion_) return worldBounds_;
+    if (t->version() == boundsVersion_ && m == boundsMesh_ && m->version() == boundsMeshVersion_) return worldBounds_;
     // Box of the transformed local box (exact for the box, slightly loose for rotated shapes).
     const Matrix4x4& w = t->localToWorldMatrix();
     const Bounds& b = m->bounds();
     Vector3 c = w.MultiplyPoint3x4(b.center);
     Vector3 e;
     for (int r = 0; r < 3; ++r)
-        e[r] = std::fabs(w.at(r, 0)) * b.extents.x + std::fabs(w.at(r, 1)) * b.extents.y + std::fabs(w.at(r, 2)) * b.extents.z;
+        e[r] = std::fabs(w.at(r, 0)) * b.extents.x + std::fabs(w.at(r, 1)) * b.extents.y +
+               std::fabs(w.at(r, 2)) * b.extents.z;
     worldBounds_.center = c;
     worldBounds_.extents = e;
     boundsVersion_ = t->version();
-    boundsMesh_ = m.get();
+    boundsMesh_ = m;
     boundsMeshVersion_ = m->version();
     return worldBounds_;
 }
@@ -76,7 +81,10 @@ bool MeshRenderer::effectiveStatic() const {
     return go && go->GetComponentInParent<StaticBatchRoot>() != nullptr;
 }
 
-void MeshRenderer::OnEnable() { Renderer::Get().Add(this); }
+void MeshRenderer::OnEnable() {
+    drawMesh_ = nullptr;
+    Renderer::Get().Add(this);
+}
 void MeshRenderer::OnDisable() { Renderer::Get().Remove(this); }
 void MeshRenderer::OnDestroy() {
     if (registrySlot >= 0) Renderer::Get().Remove(this);
@@ -93,7 +101,10 @@ ENGINE_COMPONENT(MeshRenderer) {
         .Field("isStatic", &MeshRenderer::isStatic)
         // A mesh built by code travels with copies (not readable from content).
         .Custom(
-            "codeMesh", [](MeshRenderer&, const nlohmann::json&, FieldReadContext& ctx) { ctx.Fail("\"codeMesh\" is set by code only"); },
+            "codeMesh",
+            [](MeshRenderer&, const nlohmann::json&, FieldReadContext& ctx) {
+                ctx.Fail("\"codeMesh\" is set by code only");
+            },
             [](const MeshRenderer& s, MeshRenderer& d, const CloneMap&) {
                 if (s.codeMesh()) d.SetMesh(s.codeMesh());
             });

@@ -20,15 +20,17 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int visibleRenderers = 0;
-    int staticBatches = 0;     // draws that cover several static renderers
+    int staticBatches = 0;  // draws that cover several static renderers
     int particles = 0;
-    long long frames = 0;      // frames rendered so far
+    long long frames = 0;  // frames rendered so far
 };
 
 // The 3D pass, run after LateUpdate: animators and particles advance, each renderer's visibility to the
-// cameras is decided (OnBecameVisible / OnBecameInvisible), then, when a GL device is attached, the scene is
-// drawn: opaque passes by render queue, transparent ones back to front, with one directional light, ambient
-// and linear fog. Screen widgets draw afterwards (their own system, higher order).
+// cameras is decided (OnBecameVisible / OnBecameInvisible), then, per camera, the draws are collected, sorted
+// (opaque by render queue, transparent back to front) and merged: copies of one sub-mesh whose materials
+// differ at most in colour go out as one instanced draw, and static renderers are pre-merged per material.
+// With a GL device they are drawn with one directional light, ambient and linear fog; headless runs count the
+// same draws without drawing. Screen widgets draw afterwards (their own system, higher order).
 // Components register themselves when enabled, so no frame searches the scene.
 class Renderer : public EngineSystem {
 public:
@@ -53,6 +55,8 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
     // Writes the last frame to a PNG; false (with an error line) without a device or on a write error.
     bool SaveScreenshot(const std::string& path) const;
+    // Writes RGBA rows from the top as a PNG; false (with an error line) on a size mismatch or a write error.
+    static bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
     // Registry (components call these from OnEnable / OnDisable).
     void Add(MeshRenderer* r);
@@ -74,8 +78,15 @@ public:
 
 private:
     struct Impl;
-    void UpdateVisibility();
+    void AdvanceAnimation();
+    void CheckStaticBatches();
     void RebuildStaticBatches();
+    void UpdateVisibility();
+    void BeginPass();
+    void CollectDraws(const Camera& cam);
+    void SortDraws();
+    void SubmitDraws();
+    void DrawParticles(const Camera& cam);
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;

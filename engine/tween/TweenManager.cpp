@@ -29,17 +29,19 @@ float PunchCurve(float p, int n, float elasticity) {
     return waypoint(k) + (waypoint(k + 1) - waypoint(k)) * f;
 }
 
-// Only transform tweens target a transform; the others hold their owning component, of any type.
+// Only the transform kinds are made with a transform as target; the others (fades, value and callback tweens)
+// hold any component, which must not be read as a transform.
 Transform* TransformOf(TweenData& d) {
     switch (d.kind) {
         case TweenKind::Scale:
         case TweenKind::PunchScale:
         case TweenKind::LocalRotate:
-        case TweenKind::LookAt:
-            return static_cast<Transform*>(d.target.get());
-        default:
-            return nullptr;
+        case TweenKind::LookAt: return static_cast<Transform*>(d.target.get());
+        case TweenKind::Float:
+        case TweenKind::Vector2:
+        case TweenKind::Callback: break;
     }
+    return nullptr;
 }
 }  // namespace
 
@@ -171,8 +173,7 @@ void TweenManager::CaptureStart(TweenData& d) {
                 EndUserCall();
             }
             break;
-        case TweenKind::Callback:
-            break;
+        case TweenKind::Callback: break;
     }
 }
 
@@ -191,8 +192,7 @@ void TweenManager::Apply(TweenData& d, float t) {
             if (!tr) break;
             if (d.rotateMode == RotateMode::FastBeyond360)
                 tr->SetLocalRotation(Quaternion::Euler(Vector3::LerpUnclamped(d.fromVector3, d.toVector3, e)));
-            else
-                tr->SetLocalRotation(Quaternion::SlerpUnclamped(d.fromRotation, d.toRotation, e));
+            else tr->SetLocalRotation(Quaternion::SlerpUnclamped(d.fromRotation, d.toRotation, e));
             break;
         case TweenKind::LookAt:
             if (tr) tr->SetRotation(Quaternion::SlerpUnclamped(d.fromRotation, d.toRotation, e));
@@ -211,8 +211,7 @@ void TweenManager::Apply(TweenData& d, float t) {
                 EndUserCall();
             }
             break;
-        case TweenKind::Callback:
-            break;
+        case TweenKind::Callback: break;
     }
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/ui/EnumField.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/EnumField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -58,7 +58,8 @@ void Image::FillShape(std::vector<Vector2>& tri) const {
     // Corners sit at 45° + k·90°; walk them in sweep order.
     const float quarter = 0.5f * Mathf::PI;
     float step = fillClockwise ? -quarter : quarter;
-    float first = (std::floor((start - Mathf::PI / 4) / quarter) + (fillClockwise ? 0.0f : 1.0f)) * quarter + Mathf::PI / 4;
+    float first =
+        (std::floor((start - Mathf::PI / 4) / quarter) + (fillClockwise ? 0.0f : 1.0f)) * quarter + Mathf::PI / 4;
     if (std::fabs(first - start) < 1e-6f) first += step;
     for (float corner = first; fillClockwise ? corner > start + sweep : corner < start + sweep; corner += step) {
         Vector2 p = Border(corner);
@@ -114,8 +115,9 @@ ENGINE_COMPONENT(Image) {
                 } else if (j.is_string()) {
                     img.sprite = Resources::Load<Sprite>(j.get<std::string>());
                     if (!img.sprite) ctx.Fail("sprite \"" + j.get<std::string>() + "\" not found");
-                } else if (j.is_object() && j.contains("atlas") && j.contains("sprite")) {
-                    std::string key = j.value("atlas", std::string()), name = j.value("sprite", std::string());
+                } else if (j.is_object() && j.contains("atlas") && j["atlas"].is_string() && j.contains("sprite") &&
+                           j["sprite"].is_string()) {
+                    std::string key = j["atlas"].get<std::string>(), name = j["sprite"].get<std::string>();
                     auto atlas = Resources::Load<SpriteAtlas>(key);
                     img.sprite = atlas ? atlas->GetSprite(name) : nullptr;
                     if (!img.sprite) ctx.Fail("sprite \"" + name + "\" not found in atlas \"" + key + "\"");
@@ -131,7 +133,8 @@ ENGINE_COMPONENT(Image) {
     // "imageType": "type" already names the component in templates.
     EnumField(type, "imageType", &Image::type, {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
     EnumField(type, "fillMethod", &Image::fillMethod,
-              {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
+              {{"Horizontal", Image::FillMethod::Horizontal},
+               {"Vertical", Image::FillMethod::Vertical},
                {"Radial360", Image::FillMethod::Radial360}});
 }
 

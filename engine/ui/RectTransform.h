@@ -2,6 +2,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -19,10 +20,14 @@ public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;          // pivot offset from the anchor reference point
-    Vector2 sizeDelta{100.0f, 100.0f}; // size beyond the anchors' span
+    Vector2 anchoredPosition;           // pivot offset from the anchor reference point
+    Vector2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span
 
     RectTransform();
+    // The transform as a RectTransform, or null (by kind, no dynamic_cast).
+    static RectTransform* Of(Transform* t) {
+        return t && (t->kindBits() & UIKind::RectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+    }
 
     void SetAnchoredPosition(Vector2 p);
     Vector2 GetAnchoredPosition();

@@ -17,13 +17,13 @@
 namespace Tamblewick {
 
 namespace {
-constexpr float kArriveDistance = 1.0f;   // a corner closer than this is reached [Units: wu]
-constexpr float kOffCourse = 3.0f;        // farther than this from the next corner re-plans [Units: wu]
-constexpr float kWalkTurnLimit = 20.0f;   // turns this large are made on the spot [Units: deg]
-constexpr float kTurnRate = 10.0f;        // share of the turn blended per second
-constexpr float kSearchInterval = 5.0f;   // look-around period of a seeker [Units: s]
-constexpr int kTrailMemory = 7;           // footprints a seeker remembers of one trail
-constexpr float kWarnSignLift = 40.0f;    // warning sign above the character [Units: px]
+constexpr float kArriveDistance = 1.0f;  // a corner closer than this is reached [Units: wu]
+constexpr float kOffCourse = 3.0f;       // farther than this from the next corner re-plans [Units: wu]
+constexpr float kWalkTurnLimit = 20.0f;  // turns this large are made on the spot [Units: deg]
+constexpr float kTurnRate = 10.0f;       // share of the turn blended per second
+constexpr float kSearchInterval = 5.0f;  // look-around period of a seeker [Units: s]
+constexpr int kTrailMemory = 7;          // footprints a seeker remembers of one trail
+constexpr float kWarnSignLift = 40.0f;   // warning sign above the character [Units: px]
 }  // namespace
 
 void AIContrller::Awake() {
@@ -60,7 +60,8 @@ void AIContrller::Init(::Tamblewick::RolePlayType t) {
     }
     if (t == ::Tamblewick::RolePlayType::Seeker || t == ::Tamblewick::RolePlayType::Boos) {
         // One subscription however often the sides are handed out.
-        if (!listening_) EventUtil::AddListener(GameEventType::ItemEvent, EventHandler::Bind(this, &AIContrller::ItemEvent));
+        if (!listening_)
+            EventUtil::AddListener(GameEventType::ItemEvent, EventHandler::Bind(this, &AIContrller::ItemEvent));
         listening_ = true;
         speed -= 0.5f;
     }

@@ -15,11 +15,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/vision/FieldOfView.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/FootPrint.h"
 #include "game/core/AnimParam.h"
 #include "game/core/AudioManager.h"
@@ -28,6 +27,7 @@
 #include "game/core/PrefabsManager.h"
 #include "game/match/ItemObj.h"
 #include "game/match/LevelController.h"
+#include "game/vision/FieldOfView.h"
 
 namespace Tamblewick {
 
@@ -180,7 +180,8 @@ bool RoleController::IsActivity() {
         SetAnimState(::Tamblewick::AnimState::Facepalm);  // seekers cover their eyes during the count-down
         return false;
     }
-    const bool endPose = animState_ == ::Tamblewick::AnimState::Dispirited || animState_ == ::Tamblewick::AnimState::Dance;
+    const bool endPose =
+        animState_ == ::Tamblewick::AnimState::Dispirited || animState_ == ::Tamblewick::AnimState::Dance;
     if (!(state == LevelGameState::End && endPose)) SetAnimState(::Tamblewick::AnimState::Idle);
     return false;
 }
@@ -213,7 +214,9 @@ bool RoleController::GetCaught() {
         if (engine::GameObject* cage = pm->CreateEffect(EffectType::Cage, transform()->position(), -1, transform()))
             if (ItemObj* item = cage->GetComponent<ItemObj>()) item->SetLockPeople(this);
     EventUtil::SendMessage(GameEventType::CaughtEvent, EventArg(transform()));
-    if (FootPrint* print = gameObject()->GetComponentInChildren<FootPrint>()) print->SetRelease(0);
+    // Printing stops at once; emitters already fading keep their time.
+    for (FootPrint* print : gameObject()->GetComponentsInChildren<FootPrint>())
+        if (print->IsPrinting()) print->SetRelease(0);
     return true;
 }
 
@@ -229,7 +232,8 @@ void RoleController::Rescued() {
 void RoleController::SetRolePlayState(::Tamblewick::RolePlayState state) {
     rolePlayState_ = state;
     // A caught character is light, so free characters push past its cage.
-    if (engine::Rigidbody* body = _rigidbody.get()) body->SetMass(state == ::Tamblewick::RolePlayState::Caught ? 5.0f : 100.0f);
+    if (engine::Rigidbody* body = _rigidbody.get())
+        body->SetMass(state == ::Tamblewick::RolePlayState::Caught ? 5.0f : 100.0f);
 }
 
 void RoleController::PlayerGameAinm(bool isWin) {

@@ -1,12 +1,13 @@
 #pragma once
 // Reads the members of one JSON record into typed fields. Include only from .cpp files (it brings in the
 // JSON library).
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 namespace Tamblewick {
 
@@ -35,7 +36,10 @@ public:
         const nlohmann::json* v = Find(key);
         if (!v) return;
         if (!v->is_number()) return Fail(Quote(key) + " must be a number");
-        out = v->get<float>();
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return Fail(Quote(key) + " is beyond the range of a float");
+        out = static_cast<float>(d);
     }
     void Bool(const char* key, bool& out) {
         const nlohmann::json* v = Find(key);
@@ -89,7 +93,8 @@ private:
         return &*it;
     }
     static bool IsInt32(const nlohmann::json& v) {
-        if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
+        if (v.is_number_unsigned())
+            return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
         if (!v.is_number_integer()) return false;
         const auto n = v.get<std::int64_t>();
         return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();

@@ -34,10 +34,11 @@ const char* TypeName(LevelType t) {
 std::string CommandLineMatch::MatchLine(int levelIndex, LevelType type, const LevelDataResultEntity& r, int seekers,
                                         int gold, int keys, double simSeconds, double speed) {
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "match: level=%d type=%s side=%s seekers=%d caught=%d/%d result=%s gold=%d keys=%d sim_s=%.1f speed=%.0f",
-                  levelIndex, TypeName(type), r.IsSeeker ? "seeker" : "hider", seekers, r.CaughtNum, r.TotalNum,
-                  r.IsWin ? "win" : "lose", gold, keys, simSeconds, speed);
+    std::snprintf(
+        line, sizeof line,
+        "match: level=%d type=%s side=%s seekers=%d caught=%d/%d result=%s gold=%d keys=%d sim_s=%.1f speed=%.0f",
+        levelIndex, TypeName(type), r.IsSeeker ? "seeker" : "hider", seekers, r.CaughtNum, r.TotalNum,
+        r.IsWin ? "win" : "lose", gold, keys, simSeconds, speed);
     return line;
 }
 
@@ -100,9 +101,9 @@ void CommandLineMatch::EndGame(const EventArg&) {
     const int keysBefore = dm->PlayerData.Key;
     const LevelDataResultEntity& r = level->GetResult();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-    const std::string line = MatchLine(level->levelCfg().Order, gm->LevelType, r, level->SeekerNum(),
-                                       dm->PlayerData.Gold - goldBefore, dm->PlayerData.Key - keysBefore, playTime_,
-                                       wall > 0 ? matchTime_ / wall : 0);
+    const std::string line =
+        MatchLine(level->levelCfg().Order, gm->LevelType, r, level->SeekerNum(), dm->PlayerData.Gold - goldBefore,
+                  dm->PlayerData.Key - keysBefore, playTime_, wall > 0 ? matchTime_ / wall : 0);
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
     const bool won = r.IsWin;
@@ -131,9 +132,11 @@ void CommandLineMatch::MoveOn(bool won) {
     const GameStartupOptions& options = GameStartup::options();
     const bool isSeeker = options.start == GameStartupOptions::StartSide::Seeker;
     const int seekers = options.seekers;
-    Invoke([isSeeker, seekers] {
-        if (GameManager* g = GameManager::Instance()) g->PrepareStartGame(isSeeker, seekers);
-    }, kStartDelay);
+    Invoke(
+        [isSeeker, seekers] {
+            if (GameManager* g = GameManager::Instance()) g->PrepareStartGame(isSeeker, seekers);
+        },
+        kStartDelay);
 }
 
 ENGINE_COMPONENT(CommandLineMatch) {}

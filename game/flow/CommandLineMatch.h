@@ -33,7 +33,7 @@ private:
     void MoveOn(bool won);
     void AttachBot();
 
-    bool ended_ = true;  // the running match has its result
+    bool ended_ = true;    // the running match has its result
     float playTime_ = 0;   // simulated seconds of play in the running match [Units: s]
     float matchTime_ = 0;  // the same from its Prepare on, for the speed figure [Units: s]
     std::chrono::steady_clock::time_point wallStart_;

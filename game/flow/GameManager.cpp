@@ -1,7 +1,7 @@
 #include "game/flow/GameManager.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +20,7 @@
 #include "game/flow/CommandLineMatch.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/LevelBGController.h"
+#include "game/flow/LevelChoice.h"
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/LevelController.h"
@@ -50,8 +51,9 @@ void GameManager::Awake() {
     if (!ConfigLoader::LoadStartupTables(*catalogue_, *DataManager::Instance(), levelCfgs_, levelBGCfgs_)) return;
     // 6. Animation parameter ids.
     AnimParam::Init();
-    // 7. The profile.
+    // 7. The profile; a start level asked for on the command line replaces its level index.
     DataManager::Instance()->InitPlayerData();
+    if (const int start = GameStartup::options().startLevel; start >= 0) DataManager::Instance()->SetLevel(start);
     // 8. The scenery around the levels.
     if (engine::GameObject* bg = catalogue_->GameBg.get()) {
         engine::GameObject* copy = engine::Instantiate(bg, engine::Vector3::zero(), engine::Quaternion::identity());
@@ -79,9 +81,9 @@ void GameManager::Start() {
     // Without a passed start-up check there is no table or profile to build a level from.
     if (!isInit || levelCfgs_.empty()) return;
     const GameStartupOptions& options = GameStartup::options();
-    if (options.start != GameStartupOptions::StartSide::None && options.level >= 0) {
+    // A run started at a given level index plays it as the kind of level that index is.
+    if (options.startLevel >= 0) {
         DataManager* dm = DataManager::Instance();
-        dm->SetLevel(options.level);
         if (dm->IsBossLevel(dm->PlayerData.Level)) LevelType = ::Tamblewick::LevelType::Boss;
     }
     LoadLevelSceneWithLevelOpr();
@@ -103,9 +105,7 @@ void GameManager::StartFromCommandLine() {
     Invoke([this, isSeeker, seekerNum] { PrepareStartGame(isSeeker, seekerNum); }, 0.5f);
 }
 
-void GameManager::OnDestroy() {
-    engine::SceneSingleton<GameManager>::Unregister(this);
-}
+void GameManager::OnDestroy() { engine::SceneSingleton<GameManager>::Unregister(this); }
 
 bool GameManager::IsFirstPassLevel() const {
     DataManager* dm = DataManager::Instance();
@@ -131,10 +131,11 @@ void GameManager::LoadLevelSceneWithLevelOpr() {
         if (levelCfgs_.empty()) return;
         DataManager* dm = DataManager::Instance();
         int level = dm ? dm->PlayerData.Level : 0;
-        int n = static_cast<int>(levelCfgs_.size());
         // Safe for any stored number: below 0 counts as the first level.
         if (level < 0) level = 0;
-        LevelCfg& chosen = levelCfgs_[level < n ? level : level % n];
+        int n = static_cast<int>(levelCfgs_.size());
+        const bool boss = LevelType == ::Tamblewick::LevelType::Boss;
+        LevelCfg& chosen = levelCfgs_[LevelChoice::RecordIndex(level, n, dm ? dm->BossLevel : 0, boss)];
         chosen.Order = level;
         cfg = chosen;
     }

@@ -7,8 +7,8 @@ struct GameStartupOptions {
     // Until the main menu exists: prepare a match on the first level after start-up.
     enum class StartSide { None, Hider, Seeker };
     StartSide start = StartSide::None;
-    int seekers = 1;  // seekers of that match, a seeking player included [Limit: 1..2]
-    int level = -1;   // level index the --start matches begin at; -1: the profile's own
+    int seekers = 1;      // seekers of that match, a seeking player included [Limit: 1..2]
+    int startLevel = -1;  // >= 0: the profile's level index is set to it before the first level is built
 };
 
 // Brings up the game once the engine runs: the loading scene, which then loads "Game".
@@ -16,6 +16,8 @@ class GameStartup {
 public:
     static bool Start(const GameStartupOptions& options);
     static const GameStartupOptions& options();
+    // Replaces the options without starting (Start sets them too).
+    static void SetOptions(const GameStartupOptions& options);
 };
 
 }  // namespace Tamblewick

@@ -22,9 +22,9 @@ constexpr float kSeekerReplan = 0.7f;   // a seeker re-aims at its prey this oft
 constexpr float kReached = 0.8f;        // a corner this close is passed [Units: wu]
 constexpr float kFleeDistance = 12.0f;  // penalty of a hiding place beyond a seeker [Units: wu]
 constexpr int kHidingTries = 5;
-constexpr float kNotice = 5.0f;         // a seeking bot notices hiders this close [Units: wu]
-constexpr float kWander = 20.0f;        // a seeking bot wanders this far around the level's centre [Units: wu]
-constexpr float kThreat = 12.0f;        // a seeker this close makes a hider move on [Units: wu]
+constexpr float kNotice = 5.0f;   // a seeking bot notices hiders this close [Units: wu]
+constexpr float kWander = 20.0f;  // a seeking bot wanders this far around the level's centre [Units: wu]
+constexpr float kThreat = 12.0f;  // a seeker this close makes a hider move on [Units: wu]
 }  // namespace
 
 void PlayerInputBot::Awake() {
@@ -81,7 +81,8 @@ void PlayerInputBot::Plan(LevelController& level, PlayerContrller& player) {
                 const engine::Vector3 sp = s->transform()->position();
                 float v = engine::Vector3::Distance(sp, q);
                 const engine::Vector3 away = pos - sp, go = q - pos;
-                if (engine::Vector3::Dot(engine::Vector3(away.x, 0, away.z), engine::Vector3(go.x, 0, go.z)) < 0) v -= kFleeDistance;
+                if (engine::Vector3::Dot(engine::Vector3(away.x, 0, away.z), engine::Vector3(go.x, 0, go.z)) < 0)
+                    v -= kFleeDistance;
                 score = std::min(score, v);
             }
             if (score > best) {
@@ -99,8 +100,8 @@ void PlayerInputBot::FixedUpdate() {
     PlayerContrller* player = GetComponent<PlayerContrller>();
     if (player) level = player->levelController.get();
     const LevelGameState state = level ? level->GameState() : LevelGameState::Init;
-    const bool moving = player && (state == LevelGameState::Playing ||
-                                   (state == LevelGameState::Prepare && !level->PlayerIsSeeker()));
+    const bool moving =
+        player && (state == LevelGameState::Playing || (state == LevelGameState::Prepare && !level->PlayerIsSeeker()));
     if (!moving) {
         Steer(engine::Vector3::zero());
         return;

@@ -8,7 +8,7 @@
 namespace engine {
 class Joystick;
 class Text;
-}
+}  // namespace engine
 
 namespace Tamblewick {
 
@@ -18,7 +18,7 @@ namespace Tamblewick {
 class UIManager : public ProfileDisplay {
 public:
     // --- editor fields
-    engine::Ref<engine::Transform> JoystickTrans;  // the joystick's display area, scaled by the size setting
+    engine::Ref<engine::Transform> JoystickTrans;    // the joystick's display area, scaled by the size setting
     engine::Ref<engine::Joystick> variableJoystick;  // the movement stick the player's character reads
     // Off-screen indicators lent to computer seekers, one slot per seeker of a match (two at most).
     std::vector<engine::Ref<engine::Transform>> warnSigns;

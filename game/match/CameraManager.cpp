@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameEnums.h"
+#include "game/match/LevelViewFit.h"
 
 namespace Tamblewick {
 
@@ -23,22 +24,26 @@ void CameraManager::Awake() {
     camera_ = GetComponent<engine::Camera>();
 }
 
-void CameraManager::OnDestroy() {
-    engine::SceneSingleton<CameraManager>::Unregister(this);
-}
+void CameraManager::OnDestroy() { engine::SceneSingleton<CameraManager>::Unregister(this); }
 
 engine::Camera* CameraManager::MainCamera() const { return camera_.get(); }
 
 void CameraManager::SetTarget(engine::Transform* target, CameraViewType viewType) {
     targetTrans_ = target;
     viewType_ = viewType;
+    // The overview shows the whole level: fitted once here, not every frame.
+    fittedLevelView_ = levelViewInfo;
+    if (viewType == CameraViewType::Level && target && camera_)
+        fittedLevelView_ =
+            LevelViewFit::Fit(levelViewInfo, target->position(), LevelViewFit::Outline(target), camera_->fieldOfView,
+                              camera_->aspect(), camera_->nearClipPlane, camera_->farClipPlane);
 }
 
 void CameraManager::LateUpdate() {
     engine::Transform* target = targetTrans_.get();
     if (!target) return;
     switch (viewType_) {
-        case CameraViewType::Level: curViewInfo_ = levelViewInfo; break;
+        case CameraViewType::Level: curViewInfo_ = fittedLevelView_; break;
         case CameraViewType::People: curViewInfo_ = playerViewInfo; break;
         case CameraViewType::Observe: curViewInfo_ = observeViewInfo; break;
         case CameraViewType::OpeningSeeker: curViewInfo_ = openSeekerViewInfo; break;
@@ -84,7 +89,8 @@ ENGINE_COMPONENT(CameraManager) {
     type.Custom("levelViewInfo", view(&CameraManager::levelViewInfo), copy(&CameraManager::levelViewInfo))
         .Custom("playerViewInfo", view(&CameraManager::playerViewInfo), copy(&CameraManager::playerViewInfo))
         .Custom("observeViewInfo", view(&CameraManager::observeViewInfo), copy(&CameraManager::observeViewInfo))
-        .Custom("openSeekerViewInfo", view(&CameraManager::openSeekerViewInfo), copy(&CameraManager::openSeekerViewInfo))
+        .Custom("openSeekerViewInfo", view(&CameraManager::openSeekerViewInfo),
+                copy(&CameraManager::openSeekerViewInfo))
         .Field("damping", &CameraManager::damping);
 }
 

@@ -37,6 +37,8 @@ public:
     void UIFollowTransform(engine::Transform* trans, engine::Transform* uiRect, engine::Vector2 offset);
 
     CameraViewType viewType() const { return viewType_; }
+    // The Level preset as fitted to the current target (levelViewInfo itself when the level fits it).
+    const CameraViewInfo& fittedLevelView() const { return fittedLevelView_; }
     const CameraViewInfo& curViewInfo() const { return curViewInfo_; }
 
     void Awake() override;
@@ -48,6 +50,7 @@ private:
     engine::Ref<engine::Camera> camera_;
     CameraViewType viewType_{};
     CameraViewInfo curViewInfo_;
+    CameraViewInfo fittedLevelView_;  // levelViewInfo fitted to the level last targeted
 };
 
 }  // namespace Tamblewick

@@ -1,7 +1,7 @@
 #include "game/match/LevelController.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,12 +12,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/tween/Tweens.h"
 #include "game/characters/AIContrller.h"
 #include "game/characters/PetController.h"
 #include "game/characters/PlayerContrller.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/GameRenderQueue.h"
+#include "game/core/LevelDataResultEntity.h"
 #include "game/core/LevelItemRules.h"
 #include "game/core/MarkTools.h"
 #include "game/core/PrefabsManager.h"
@@ -26,10 +28,8 @@
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/ItemObj.h"
-#include "game/core/LevelDataResultEntity.h"
 #include "game/match/LevelSlope.h"
 #include "game/services/TDManager.h"
-#include "engine/tween/Tweens.h"
 
 namespace Tamblewick {
 
@@ -193,11 +193,11 @@ void LevelController::InitKeysAndSpecialItems() {
     bool debug = gm && gm->IsDebug;
     const std::vector<int> noItems;
     const std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
-    int keys = debug ? kDebugItemCount
-                     : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
+    int keys =
+        debug ? kDebugItemCount : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
     InitLevelItemObj("KeyObjs", keys);
-    ItemType special = dm ? LevelItemRules::ChooseSpecialItem(dm->SpecialItemOrder, _levelCfg.Order, found)
-                          : ItemType::None;
+    ItemType special =
+        dm ? LevelItemRules::ChooseSpecialItem(dm->SpecialItemOrder, _levelCfg.Order, found) : ItemType::None;
     auto count = [&](ItemType t) { return debug ? kDebugItemCount : (special == t ? 1 : 0); };
     InitLevelItemObj("TeleportObjs", count(ItemType::Teleport));
     InitLevelItemObj("AccObjs", count(ItemType::Accelerate));
@@ -267,7 +267,8 @@ void LevelController::ApplyBackground(const LevelBGCfg& cfg) {
         foundation->transform()->SetLocalPosition(engine::Vector3::zero());
         foundation->transform()->SetLocalRotation(engine::Quaternion::identity());
         if (bg)
-            for (engine::MeshRenderer* r : foundation->GetComponentsInChildren<engine::MeshRenderer>(false)) r->SetMaterial(bg);
+            for (engine::MeshRenderer* r : foundation->GetComponentsInChildren<engine::MeshRenderer>(false))
+                r->SetMaterial(bg);
     }
     if (gm && gm->BgController()) gm->BgController()->Init(bg);
     engine::Color fog;
@@ -340,7 +341,8 @@ void LevelController::InitAllRoleType(bool isSeeker, int seekerNum) {
     std::vector<int> picks = MarkTools::RandomCountNumber(aiCount, seekerNum > 0 ? seekerNum : 0);
     GameManager* gm = GameManager::Instance();
     DataManager* dm = DataManager::Instance();
-    std::vector<std::string> names = dm ? dm->GetNameArrayByNum(aiCount, gm && gm->IsDebug) : std::vector<std::string>{};
+    std::vector<std::string> names =
+        dm ? dm->GetNameArrayByNum(aiCount, gm && gm->IsDebug) : std::vector<std::string>{};
     for (int i = 0; i < aiCount; ++i) {
         AIContrller* ai = aiControllers[i].get();
         if (!ai) continue;
@@ -389,7 +391,8 @@ std::string LevelController::LevelName() const {
 void LevelController::PrepareGame(const EventArg&) {
     gameState_ = LevelGameState::Prepare;
     if (CameraManager* cam = CameraManager::Instance(); cam && playerContrller_)
-        cam->SetTarget(playerContrller_->transform(), playerIsSeeker_ ? CameraViewType::OpeningSeeker : CameraViewType::People);
+        cam->SetTarget(playerContrller_->transform(),
+                       playerIsSeeker_ ? CameraViewType::OpeningSeeker : CameraViewType::People);
     UseAdItem();
     TDManager::TDLevel(LevelName(), 0, "");
     TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Start);
@@ -449,8 +452,8 @@ void LevelController::RescuedEvent(const EventArg& obj) {
 
 engine::Vector3 LevelController::GetFieldOfViewWall() {
     engine::Vector3 result;
-    RoleController* source = bossCtrl ? static_cast<RoleController*>(bossCtrl.get())
-                                      : (seekers.empty() ? nullptr : seekers.front().get());
+    RoleController* source =
+        bossCtrl ? static_cast<RoleController*>(bossCtrl.get()) : (seekers.empty() ? nullptr : seekers.front().get());
     if (source) result = RoleController::GetFieldOfViewWallBackPostion(source->transform()->position());
     if (result == engine::Vector3::zero() && !_scanPoints.empty()) result = GetRandomScanViewWall();
     return result;

@@ -113,8 +113,8 @@ void FieldOfView::DrawFieldOfView() {
     for (int i = 0; i <= n; ++i) {
         const ViewCastInfo r = ViewCast(yaw - viewAngle / 2 + step * static_cast<float>(i), viewRadius);
         if (i > 0) {
-            const bool edge = prev.hit != r.hit ||
-                              (prev.hit && r.hit && std::fabs(prev.distance - r.distance) > edgeDstThreshold);
+            const bool edge =
+                prev.hit != r.hit || (prev.hit && r.hit && std::fabs(prev.distance - r.distance) > edgeDstThreshold);
             if (edge) {
                 const EdgeInfo e = FindEdge(prev, r, viewRadius);
                 if (e.pointA != engine::Vector3::zero()) viewPoints.push_back(e.pointA);
@@ -145,9 +145,9 @@ void FieldOfView::FindVisibleTargets() {
     NoSync noSync;
     engine::Transform* self = transform();
     const engine::Vector3 origin = self->position();
-    const int count = engine::Physics::OverlapSphereNonAlloc(origin, viewRadius, targetsInViewRadius.data(),
-                                                            kTargetBuffer, targetMask,
-                                                            engine::QueryTriggerInteraction::Ignore);
+    const int count =
+        engine::Physics::OverlapSphereNonAlloc(origin, viewRadius, targetsInViewRadius.data(), kTargetBuffer,
+                                               targetMask, engine::QueryTriggerInteraction::Ignore);
     const engine::Vector3 forward = self->forward();
     for (int i = 0; i < count; ++i) {
         engine::Collider* c = targetsInViewRadius[static_cast<size_t>(i)];
@@ -158,9 +158,10 @@ void FieldOfView::FindVisibleTargets() {
         if (!(engine::Vector3::Angle(forward, dir) < viewAngle / 2)) continue;
         const float dist = to.magnitude();
         rayCount_ += 2;
-        const bool low = engine::Physics::Raycast(origin, dir, dist, obstacleMask, engine::QueryTriggerInteraction::Ignore);
-        const bool high = engine::Physics::Raycast(origin + engine::Vector3(0, kOverLowWall, 0), dir, dist, obstacleMask,
-                                                   engine::QueryTriggerInteraction::Ignore);
+        const bool low =
+            engine::Physics::Raycast(origin, dir, dist, obstacleMask, engine::QueryTriggerInteraction::Ignore);
+        const bool high = engine::Physics::Raycast(origin + engine::Vector3(0, kOverLowWall, 0), dir, dist,
+                                                   obstacleMask, engine::QueryTriggerInteraction::Ignore);
         if (low && high) continue;
         RoleController* role = c->gameObject()->GetComponent<RoleController>();
         if (!role || role->RolePlayState() != RolePlayState::Normal || role->RolePlayType() != RolePlayType::People)

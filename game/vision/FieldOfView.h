@@ -28,15 +28,15 @@ public:
     static constexpr int kTargetBuffer = 10;
 
     // --- editor fields of the vision template
-    float viewRadius = 50;               // [Units: wu]
-    float viewAngle = 90;                // full opening [Units: deg]
+    float viewRadius = 50;  // [Units: wu]
+    float viewAngle = 90;   // full opening [Units: deg]
     int edgeResolveIterations = 1;
-    float edgeDstThreshold = 0;          // [Units: wu]
-    float delayBetweenFOVUpdates = 0.2f; // [Units: s]
+    float edgeDstThreshold = 0;           // [Units: wu]
+    float delayBetweenFOVUpdates = 0.2f;  // [Units: s]
     std::uint32_t targetMask = 0;
     std::uint32_t obstacleMask = 0;
     bool visualizeFieldOfView = true;
-    float meshResolution = 1;            // rays per degree
+    float meshResolution = 1;  // rays per degree
 
     void Init(RoleController* roleController) { _roleController = roleController; }
     RoleController* Owner() const { return _roleController.get(); }

@@ -104,13 +104,19 @@ TEST(ExecutableTest, OptionsEndWithTheirStatusAndMessage) {
         {{"--headless", "--frames", "3", "--data-dir", data}, {}, 0, ""},
         {{"--headless", "--seconds", "0.5", "--seed", "7", "--data-dir", data}, {}, 0, ""},
         {{"--bogus"}, {}, 2, "tamblewick: unknown option --bogus (see --help)"},
-        {{"--headless", "--frames", "inf"}, {}, 2, "tamblewick: --frames needs a whole number of 0 or more (see --help)"},
+        {{"--headless", "--frames", "inf"},
+         {},
+         2,
+         "tamblewick: --frames needs a whole number of 0 or more (see --help)"},
         {{"--headless", "--screenshot", dir.path() + "/s.png", "--frames", "1"},
          {},
          2,
          "tamblewick: --screenshot needs a window: a headless run draws nothing (use SDL_VIDEODRIVER=offscreen for a "
          "window without a screen) (see --help)"},
-        {{"--headless", "--asset-dir", dir.path() + "/none"}, {}, 2, "tamblewick: content folder " + dir.path() + "/none: no such folder"},
+        {{"--headless", "--asset-dir", dir.path() + "/none"},
+         {},
+         2,
+         "tamblewick: content folder " + dir.path() + "/none: no such folder"},
         {{"--headless", "--data-dir", "/dev/zero"}, {}, 2, "tamblewick: data folder /dev/zero: not a folder"},
         {{"--frames", "1"},
          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
@@ -143,9 +149,12 @@ TEST(ExecutableTest, StopSignalInAHeadlessRunSavesAndExitsCleanly) {
         const std::string data = dir.path() + "/data";
         Process game(dir, {"--headless", "--seconds", "100000", "--data-dir", data}, {});
         // The profile is stored during start-up; wait until it is there, then stop the run.
-        for (int i = 0; i < 200 && !std::filesystem::exists(data + "/prefs.db"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto stored = [&] {
+            if (!std::filesystem::exists(data + "/prefs.db")) return false;
+            auto store = engine::KeyValueStore::Open(data, nullptr);
+            return store && store->Has("PlayerData");
+        };
+        for (int i = 0; i < 400 && !stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         game.Signal(sig);
         RunResult r = game.Wait();
         EXPECT_EQ(r.status, 0) << sig << "\n" << r.err;
@@ -196,7 +205,8 @@ TEST(ExecutableTest, AStoreThatCannotBeWrittenIsReadAndTheNoticeShownOnce) {
     fs::permissions(data, fs::perms::none);
     r = Process(dir, {"--headless", "--frames", "1", "--data-dir", data}, {}, UnprivilegedLauncher()).Wait();
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("tamblewick: data folder " + data + ": no permission to read it\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tamblewick: data folder " + data + ": no permission to read it\n"), std::string::npos)
+        << r.err;
     fs::permissions(data, fs::perms::owner_all);
     fs::permissions(data + "/prefs.db", fs::perms::owner_read | fs::perms::owner_write);
     auto store = engine::KeyValueStore::Open(data, nullptr);
@@ -210,7 +220,8 @@ TEST(ExecutableTest, OffscreenFramesKeepMemoryFlat) {
     const std::string data = dir.path() + "/data";
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     RunResult first = Process(dir, {"--frames", "100", "--data-dir", data}, env).Wait();
-    if (first.status == 1 && first.err.find("cannot") != std::string::npos) GTEST_SKIP() << "no off-screen GL: " << first.err;
+    if (first.status == 1 && first.err.find("cannot") != std::string::npos)
+        GTEST_SKIP() << "no off-screen GL: " << first.err;
     ASSERT_EQ(first.status, 0) << first.err;
     RunResult longer = Process(dir, {"--frames", "1000", "--data-dir", data}, env).Wait();
     ASSERT_EQ(longer.status, 0) << longer.err;

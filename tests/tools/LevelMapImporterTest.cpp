@@ -34,19 +34,19 @@ const char* kMap =
     "idea: every piece once\n"
     "cell: 1\n"
     "\n"
-    "OOOOOOOOOOOOOOOO\n"  // row 0 (line 5)
-    "O.######.......O\n"  // 1
-    "O.#.......##...O\n"  // 2
-    "O.#...P...##...O\n"  // 3
-    "O.#............O\n"  // 4
-    "O..*.......S...O\n"  // 5
-    "O..............O\n"  // 6
-    "O####---#......O\n"  // 7
-    "O.g.B.....#..1.O\n"  // 8
-    "O.w.k.h...|....O\n"  // 9
-    "O.A.I.T...|....O\n"  // 10
-    "O1.~~.===.|..h.O\n"  // 11
-    "O.........#....O\n"  // 12
+    "OOOOOOOOOOOOOOOO\n"   // row 0 (line 5)
+    "O.######.......O\n"   // 1
+    "O.#.......##...O\n"   // 2
+    "O.#...P...##...O\n"   // 3
+    "O.#............O\n"   // 4
+    "O..*.......S...O\n"   // 5
+    "O..............O\n"   // 6
+    "O####---#......O\n"   // 7
+    "O.g.B.....#..1.O\n"   // 8
+    "O.w.k.h...|....O\n"   // 9
+    "O.A.I.T...|....O\n"   // 10
+    "O1.~~.===.|..h.O\n"   // 11
+    "O.........#....O\n"   // 12
     "OOOOOOOOOOOOOOOO\n";  // 13
 
 TEST(LevelMapImporter, BuildsTheGroupsOfATinyMap) {
@@ -58,18 +58,21 @@ TEST(LevelMapImporter, BuildsTheGroupsOfATinyMap) {
 
     std::vector<std::string> names;
     for (const Json& g : t["children"]) names.push_back(g["name"]);
-    const std::vector<std::string> expected = {"ScanPoints", "PeopleObjs",  "DoorObjs",     "GoldObjs",
-                                               "GoldBrickObjs", "WaterSpotObjs", "WaterPoolObjs", "KeyObjs",
-                                               "TeleportObjs", "AccObjs",    "InvisibleObjs", "ThroughObjs",
-                                               "WallObjs",   "FloorObjs",   "A*"};
+    const std::vector<std::string> expected = {
+        "ScanPoints",    "PeopleObjs",    "DoorObjs", "GoldObjs",     "GoldBrickObjs",
+        "WaterSpotObjs", "WaterPoolObjs", "KeyObjs",  "TeleportObjs", "AccObjs",
+        "InvisibleObjs", "ThroughObjs",   "WallObjs", "FloorObjs",    "A*"};
     EXPECT_EQ(names, expected);
+    // Walls and floors are static geometry, merged by the renderer.
+    for (const char* g : {"WallObjs", "FloorObjs"})
+        EXPECT_EQ(GroupOf(t, g)["components"][0]["type"], "StaticBatchRoot") << g;
 
     struct Count {
         const char* group;
         int n;
-    } counts[] = {{"ScanPoints", 1}, {"PeopleObjs", 4}, {"DoorObjs", 2},      {"GoldObjs", 1},
+    } counts[] = {{"ScanPoints", 1},    {"PeopleObjs", 4},    {"DoorObjs", 2},      {"GoldObjs", 1},
                   {"GoldBrickObjs", 1}, {"WaterSpotObjs", 1}, {"WaterPoolObjs", 1}, {"KeyObjs", 1},
-                  {"TeleportObjs", 1}, {"AccObjs", 1},    {"InvisibleObjs", 1}, {"ThroughObjs", 1}};
+                  {"TeleportObjs", 1},  {"AccObjs", 1},       {"InvisibleObjs", 1}, {"ThroughObjs", 1}};
     for (const Count& c : counts) EXPECT_EQ(im.GroupCount(c.group), c.n) << c.group;
 
     // Player first, then the designated seeker, then hiders in map order; cells map to x right, z far.
@@ -166,8 +169,8 @@ TEST(LevelMapImporter, DoorsSpanTheirDoorwayTurnedToTheWall) {
     EXPECT_EQ(upright["scale"], Json::array({2.9, 2.6, 0.2}));
     std::vector<std::string> types;
     for (const Json& c : upright["components"]) types.push_back(c["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"Rigidbody", "BoxCollider", "HingeJoint", "DoorController",
-                                                "MeshRenderer"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"Rigidbody", "BoxCollider", "HingeJoint", "DoorController", "MeshRenderer"}));
     EXPECT_EQ(upright["components"][2]["anchor"], Json::array({-0.5, 0.0, 0.0}));
 }
 
@@ -229,12 +232,18 @@ TEST(LevelMapImporter, SlopesRiseFromTheFloorToThePlatformTop) {
         EXPECT_TRUE(onEdge) << "high end at " << edge;
     }
     EXPECT_EQ(seen, 4);
-    // Platforms: solid from the floor's underside to the top at 1.
-    for (const Json& f : GroupOf(im.Template(), "FloorObjs")["children"]) {
+    // Platforms: solid from the floor's underside to the top at 1, walked on, in the walls' material.
+    int platforms = 0;
+    for (const Json& f : GroupOf(im.Template(), "WallObjs")["children"]) {
         if (f["name"] != "Platform") continue;
+        ++platforms;
+        EXPECT_EQ(f["layer"], 17);
+        EXPECT_EQ(f["components"][0]["materials"][0], "Tamblewick/Materials/build/wall/wall_brick");
         EXPECT_NEAR(f["position"][1].get<double>() + f["scale"][1].get<double>() / 2, 1.0, 1e-9);
         EXPECT_NEAR(f["position"][1].get<double>() - f["scale"][1].get<double>() / 2, -0.2, 1e-9);
     }
+    EXPECT_GT(platforms, 0);
+    for (const Json& f : GroupOf(im.Template(), "FloorObjs")["children"]) EXPECT_EQ(f["name"], "Floor");
 }
 
 TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
@@ -252,9 +261,9 @@ TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
     struct Case {
         const char* what;
         int row;
-        const char* line;  // replaces grid row `row`
-        const char* where; // expected "file:line:column:"
-        const char* words; // part of the message
+        const char* line;   // replaces grid row `row`
+        const char* where;  // expected "file:line:column:"
+        const char* words;  // part of the message
     };
     const Case cases[] = {
         {"unknown character", 3, "O..x....O", "bad.txt:5:4:", "unknown character 'x'"},
@@ -262,8 +271,6 @@ TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
         {"long row", 3, "O........O", "bad.txt:5:10:", "row has 10 characters"},
         {"teleport once", 5, "O.1.....O", "bad.txt:7:3:", "no partner"},
         {"teleport three times", 5, "O.1.1.1.O", "bad.txt:7:7:", "third time"},
-        {"no player", 2, "O...S.h.O", "bad.txt:2:1:", "no 'P'"},
-        {"no seeker", 2, "O.P...h.O", "bad.txt:2:1:", "no 'S'"},
         {"no hider", 2, "O.P.S...O", "bad.txt:2:1:", "no 'h'"},
         {"two players", 2, "O.P.P.h.O", "bad.txt:4:5:", "second 'P'"},
         {"gap in the outer wall", 6, "OOOO.OOOO", "bad.txt:8:5:", "outside the outer wall"},
@@ -295,6 +302,9 @@ TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
         {"name: Bad\ncell: zero\nOOO\n", "bad.txt:2:7:", "cell must be a number"},
         {"cell: 1\nOOO\n", "bad.txt:2:1:", "no 'name:'"},
         {"name: Bad\n\n", "bad.txt:", "no grid"},
+        {"name: Bad\naward: maybe\nOOO\n", "bad.txt:2:8:", "award must be yes or no"},
+        {"name: Bad\naward: yes\nOOOOOOO\nO.....O\nO.h.k.O\nO.....O\nOOOOOOO\n",
+         "bad.txt:5:5:", "'k' on the award level"},
     };
     for (const auto& h : headers) {
         LevelMapImporter im;
@@ -328,6 +338,28 @@ TEST(LevelMapImporter, WarnsAboutPlacesThePlayerCannotWalkTo) {
     for (const std::string& w : im.Warnings())
         found |= w.rfind("pocket.txt:7:8: warning:", 0) == 0 && w.find("cannot be reached") != std::string::npos;
     EXPECT_TRUE(found);
+}
+
+TEST(LevelMapImporter, PlayerAndSeekerStartsAreOptional) {
+    // Without 'P' the walk starts at the first start in map order; the sealed hider is reported.
+    const char* map =
+        "name: Open\n"
+        "OOOOOOOOOOOOO\n"
+        "O...........O\n"
+        "O.h.h.......O\n"
+        "O...........O\n"
+        "O......#####O\n"
+        "O......#...#O\n"
+        "O......#.h.#O\n"
+        "O......#...#O\n"
+        "OOOOOOOOOOOOO\n";
+    LevelMapImporter im;
+    ASSERT_TRUE(im.Load(map, "open.txt")) << im.Error();
+    for (const Json& person : GroupOf(im.Template(), "PeopleObjs")["children"]) EXPECT_EQ(person["name"], "People");
+    bool sealed = false;
+    for (const std::string& w : im.Warnings())
+        sealed |= w.rfind("open.txt:8:10: warning:", 0) == 0 && w.find("cannot walk to") != std::string::npos;
+    EXPECT_TRUE(sealed);
 }
 
 // ---------------------------------------------------------------- the shipped maps

@@ -26,6 +26,7 @@ struct LevelMap {
 
     std::string name;
     std::string idea;
+    bool award = false;            // the award level: gold only
     double cell = 1.0;             // [wu] edge of a cell, 0.25..2
     double wallHeight = 3.0;       // [wu] '#'
     double lowWallHeight = 1.5;    // [wu] '=', below the seekers' upper sight ray (2.1)
@@ -35,10 +36,10 @@ struct LevelMap {
     int rows = 0, cols = 0;
     std::vector<std::string> grid;
 
-    std::vector<Rect> slopes;      // merged slope rectangles, with their direction in slopeKinds
+    std::vector<Rect> slopes;  // merged slope rectangles, with their direction in slopeKinds
     std::vector<char> slopeKinds;
-    std::vector<int> slopeOf;      // per cell: index into slopes, -1 elsewhere
-    int reachable = 0;             // walkable cells the player's start reaches
+    std::vector<int> slopeOf;  // per cell: index into slopes, -1 elsewhere
+    int reachable = 0;         // walkable cells the player's start reaches
     int walkable = 0;
 
     bool Fail(int row, int col, const std::string& message);  // row < 0: header line -(index + 1); always false

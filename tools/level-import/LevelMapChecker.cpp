@@ -35,8 +35,9 @@ bool LevelMapChecker::CheckOuterWall() {
         push(r + 1, c), push(r - 1, c), push(r, c + 1), push(r, c - 1);
     }
     if (leakRow >= 0)
-        return map_.Fail(leakRow, leakCol,
-                    Shown(map_.grid[leakRow][leakCol]) + " lies outside the outer wall: 'O' cells must close the map");
+        return map_.Fail(
+            leakRow, leakCol,
+            Shown(map_.grid[leakRow][leakCol]) + " lies outside the outer wall: 'O' cells must close the map");
     bool inside = false;
     int holeRow = -1, holeCol = -1;
     for (int r = 0; r < map_.rows; ++r)
@@ -63,8 +64,9 @@ bool LevelMapChecker::CheckDoors() {
             return map_.Fail(cells.row, cells.col, buf);
         }
         if (!IsWall(map_.AlongDoor(run, run.begin - 1)) || !IsWall(map_.AlongDoor(run, run.end)))
-            return map_.Fail(cells.row, cells.col, "door " + Shown(run.kind) + " needs a wall at both ends of its doorway" +
-                                                  (run.alongX ? " (left and right)" : " (above and below)"));
+            return map_.Fail(cells.row, cells.col,
+                             "door " + Shown(run.kind) + " needs a wall at both ends of its doorway" +
+                                 (run.alongX ? " (left and right)" : " (above and below)"));
     }
     return true;
 }
@@ -79,7 +81,8 @@ bool LevelMapChecker::CheckSlopes() {
             if (map_.platformHeight / (along * map_.cell) > kMaxSlopeGradient + 1e-9) {
                 char buf[128];
                 std::snprintf(buf, sizeof buf, "slope %s rises %g over %g wu; it needs at least %g wu of run",
-                              Shown(kind).c_str(), map_.platformHeight, along * map_.cell, map_.platformHeight / kMaxSlopeGradient);
+                              Shown(kind).c_str(), map_.platformHeight, along * map_.cell,
+                              map_.platformHeight / kMaxSlopeGradient);
                 return map_.Fail(rect.row, rect.col, buf);
             }
             // The cells just past the high end must all be platform.
@@ -90,11 +93,13 @@ bool LevelMapChecker::CheckSlopes() {
                 if (kind == 'n') r = rect.row - 1, c = rect.col + i;
                 if (kind == 'v') r = rect.row + rect.rows, c = rect.col + i;
                 if (map_.At(r, c) != '^')
-                    return map_.Fail(rect.row, rect.col,
-                                "slope " + Shown(kind) + " must rise to a platform '^' (the arrow points up the slope)");
+                    return map_.Fail(
+                        rect.row, rect.col,
+                        "slope " + Shown(kind) + " must rise to a platform '^' (the arrow points up the slope)");
             }
             for (int r = rect.row; r < rect.row + rect.rows; ++r)
-                for (int c = rect.col; c < rect.col + rect.cols; ++c) map_.slopeOf[r * map_.cols + c] = static_cast<int>(map_.slopes.size());
+                for (int c = rect.col; c < rect.col + rect.cols; ++c)
+                    map_.slopeOf[r * map_.cols + c] = static_cast<int>(map_.slopes.size());
             map_.slopes.push_back(rect);
             map_.slopeKinds.push_back(kind);
         }
@@ -116,17 +121,26 @@ bool LevelMapChecker::CheckPeople() {
                 for (int dc = -reach; dc <= reach; ++dc) {
                     char n = map_.At(r + dr, c + dc);
                     if (n == ' ' || IsWall(n) || IsDoor(n) || IsSlope(n) || n == '^')
-                        return map_.Fail(r, c, "character " + Shown(ch) + " needs " + std::to_string(reach) +
-                                              " cell(s) of level floor around it, found " + Shown(n));
+                        return map_.Fail(r, c,
+                                         "character " + Shown(ch) + " needs " + std::to_string(reach) +
+                                             " cell(s) of level floor around it, found " + Shown(n));
                 }
         }
-    const char* what[3] = {"'P' (the player's start)", "'S' (a seeker's start)", "'h' (a hider's start)"};
-    for (int k = 0; k < 3; ++k)
-        if (counts[k] == 0) return map_.Fail(0, 0, std::string("no ") + what[k] + " in the map");
+    // 'P' and 'S' are optional: without them the game picks the player and the seekers at random, so
+    // retries start differently.
+    if (counts[2] == 0) return map_.Fail(0, 0, "no 'h' (a hider's start) in the map");
     return true;
 }
 
 bool LevelMapChecker::CheckTeleports() {
+    // The award level skips the key and special-item set-up, so such items there would stay live.
+    if (map_.award)
+        for (int r = 0; r < map_.rows; ++r)
+            for (int c = 0; c < map_.cols; ++c) {
+                char ch = map_.grid[r][c];
+                if (ch == 'k' || ch == 'A' || ch == 'I' || ch == 'T' || IsTeleport(ch))
+                    return map_.Fail(r, c, Shown(ch) + " on the award level: it holds gold, no keys or special items");
+            }
     for (char d = '1'; d <= '9'; ++d) {
         int seen = 0, firstRow = 0, firstCol = 0;
         for (int r = 0; r < map_.rows; ++r)
@@ -134,10 +148,12 @@ bool LevelMapChecker::CheckTeleports() {
                 if (map_.grid[r][c] != d) continue;
                 if (++seen == 1) firstRow = r, firstCol = c;
                 if (seen == 3)
-                    return map_.Fail(r, c, std::string("teleport '") + d + "' appears a third time; a pair has two ends");
+                    return map_.Fail(r, c,
+                                     std::string("teleport '") + d + "' appears a third time; a pair has two ends");
             }
         if (seen == 1)
-            return map_.Fail(firstRow, firstCol, std::string("teleport '") + d + "' has no partner; a pair has two ends");
+            return map_.Fail(firstRow, firstCol,
+                             std::string("teleport '") + d + "' has no partner; a pair has two ends");
     }
     return true;
 }
@@ -165,9 +181,13 @@ void LevelMapChecker::CheckPlay() {
         }
     std::vector<bool> seen(n, false);
     std::deque<int> queue;
-    for (int r = 0; r < map_.rows; ++r)
-        for (int c = 0; c < map_.cols; ++c)
-            if (map_.grid[r][c] == 'P' && walk[r * map_.cols + c]) seen[r * map_.cols + c] = true, queue.push_back(r * map_.cols + c);
+    // Walks start at 'P', or at the first character start of a map without one.
+    int start = -1;
+    for (size_t i = 0; i < n && start < 0; ++i)
+        if (map_.grid[i / map_.cols][i % map_.cols] == 'P') start = static_cast<int>(i);
+    for (size_t i = 0; i < n && start < 0; ++i)
+        if (IsCharacter(map_.grid[i / map_.cols][i % map_.cols])) start = static_cast<int>(i);
+    if (start >= 0 && walk[start]) seen[start] = true, queue.push_back(start);
     while (!queue.empty()) {
         int i = queue.front();
         queue.pop_front();
@@ -178,7 +198,8 @@ void LevelMapChecker::CheckPlay() {
             int r2 = r + dr[d], c2 = c + dc[d];
             if (!map_.IsInGrid(r2, c2)) continue;
             int j = r2 * map_.cols + c2;
-            if (seen[j] || !walk[j] || std::abs(map_.GroundHeight(r, c) - map_.GroundHeight(r2, c2)) > kMaxClimb + 1e-9) continue;
+            if (seen[j] || !walk[j] || std::abs(map_.GroundHeight(r, c) - map_.GroundHeight(r2, c2)) > kMaxClimb + 1e-9)
+                continue;
             seen[j] = true;
             queue.push_back(j);
         }
@@ -188,13 +209,14 @@ void LevelMapChecker::CheckPlay() {
         for (int c = 0; c < map_.cols; ++c) {
             char ch = map_.grid[r][c];
             bool item = IsTeleport(ch) || IsItem(ch);
-            if (IsCharacter(ch) && !seen[r * map_.cols + c]) map_.Warn(r, c, Shown(ch) + " stands where the player cannot walk to");
+            if (IsCharacter(ch) && !seen[r * map_.cols + c])
+                map_.Warn(r, c, Shown(ch) + " stands where the first start cannot walk to");
             if (!item) continue;
             bool near = false;
             for (int dr = -1; dr <= 1; ++dr)
                 for (int dc = -1; dc <= 1; ++dc)
                     if (map_.IsInGrid(r + dr, c + dc) && seen[(r + dr) * map_.cols + c + dc]) near = true;
-            if (!near) map_.Warn(r, c, Shown(ch) + " cannot be reached from the player's start");
+            if (!near) map_.Warn(r, c, Shown(ch) + " cannot be reached from the first start");
         }
     // Teleport ends.
     for (char d = '1'; d <= '9'; ++d) {

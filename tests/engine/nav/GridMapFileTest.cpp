@@ -17,7 +17,7 @@ const char* kMap =
     "height 3\n"
     "width 4\n"
     "map\n"
-    ".G@T\r\n"   // Windows line ends are fine
+    ".G@T\r\n"  // Windows line ends are fine
     "...S\n"
     "WO..\n";
 
@@ -72,11 +72,17 @@ TEST(GridMapFile, ScenarioRowsAndTolerance) {
 }
 
 TEST(GridMapFile, MalformedFilesNameFileAndLine) {
-    struct Case { bool scenario; const char* text; const char* message; };
+    struct Case {
+        bool scenario;
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {false, "", "bad.txt:0: expected 'type octile'"},
         {false, "type octile\nheight 2\nwidth x\nmap\n..\n..\n", "bad.txt:3: expected 'height N' or 'width N'"},
         {false, "type octile\nheight 2\nwidth 2\nmap\n..\n", "bad.txt:5: map has 1 rows, header says 2"},
+        {false, "type lS\nheight 3708\nwidth 3700000\nmap\n@@\n",
+         "bad.txt:4: header says 3700000 x 3708 cells, more than the file holds"},
         {false, "type octile\nheight 2\nwidth 2\nmap\n..\n...\n", "bad.txt:6: row has 3 cells, header says 2"},
         {false, "type octile\nheight 2\nwidth 2\nnap\n..\n..\n", "bad.txt:4: expected 'map'"},
         {false, "type octile\nheight 2\nwidth 2\nmap\n..\n.?\n", "bad.txt:6: unknown cell '?' in column 2"},

@@ -49,10 +49,10 @@ TEST_F(AIContrllerTest, HearingRangesAndWhatAnEventDoesToTheMemory) {
         ItemEventType type;
         int id;
         float distance;
-        int remembered;                 // memory size afterwards
-        ItemEventType first;            // the current target afterwards
+        int remembered;       // memory size afterwards
+        ItemEventType first;  // the current target afterwards
         RolePlayState state;
-        bool freezes;                   // a fresh WaitTime
+        bool freezes;  // a fresh WaitTime
     };
     using E = ItemEventType;
     using S = RolePlayState;
@@ -62,9 +62,25 @@ TEST_F(AIContrllerTest, HearingRangesAndWhatAnEventDoesToTheMemory) {
         {"a footprint within its own range", {}, E::FootPrint, 1, print, 1, E::FootPrint, S::Warning, true},
         {"a footprint beyond it", {}, E::FootPrint, 1, print + 1, 0, E::None, S::Normal, false},
         {"gold while investigating a door is ignored", {{E::Door, 1}}, E::Gold, 2, 1, 1, E::Door, S::Search, false},
-        {"a footprint replaces a door without a freeze", {{E::Door, 1}}, E::FootPrint, 2, 1, 1, E::FootPrint, S::Search, false},
+        {"a footprint replaces a door without a freeze",
+         {{E::Door, 1}},
+         E::FootPrint,
+         2,
+         1,
+         1,
+         E::FootPrint,
+         S::Search,
+         false},
         {"a sighting replaces a door with a freeze", {{E::Door, 1}}, E::Warn, 2, 1, 1, E::Warn, S::Warning, true},
-        {"the trail's own footprint is appended", {{E::FootPrint, 7}}, E::FootPrint, 7, 1, 2, E::FootPrint, S::Warning, false},
+        {"the trail's own footprint is appended",
+         {{E::FootPrint, 7}},
+         E::FootPrint,
+         7,
+         1,
+         2,
+         E::FootPrint,
+         S::Warning,
+         false},
         {"another trail is ignored", {{E::FootPrint, 7}}, E::FootPrint, 8, 1, 1, E::FootPrint, S::Warning, false},
         {"a sighting does not break a trail", {{E::FootPrint, 7}}, E::Warn, 2, 1, 1, E::FootPrint, S::Warning, false},
         {"the none type is ignored", {}, E::None, 1, 1, 0, E::None, S::Normal, false},

@@ -1,9 +1,11 @@
 // Wet footprints: spacing, alternating sides, heard prints, fading and the pool.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/FootPrint.h"
+#include "game/core/AudioManager.h"
 #include "game/core/CoreFixture.h"
 #include "game/core/GameObjectPool.h"
 #include "game/core/PrefabsManager.h"
@@ -14,7 +16,8 @@ namespace {
 struct Heard {
     std::vector<ItemEventStruct> prints;
     void On(const EventArg& a) {
-        if (const ItemEventStruct* e = a.AsItemEvent(); e && e->EventType == ItemEventType::FootPrint) prints.push_back(*e);
+        if (const ItemEventStruct* e = a.AsItemEvent(); e && e->EventType == ItemEventType::FootPrint)
+            prints.push_back(*e);
     }
 };
 
@@ -29,8 +32,8 @@ protected:
         wearer->transform()->SetPosition(start);
     }
     FootPrint* Wear(bool isPeople, float time = 5) {
-        engine::GameObject* go =
-            PrefabsManager::Instance()->GetEffect(EffectType::FootPrint, wearer->transform()->position(), -1, wearer->transform());
+        engine::GameObject* go = PrefabsManager::Instance()->GetEffect(
+            EffectType::FootPrint, wearer->transform()->position(), -1, wearer->transform());
         FootPrint* f = go ? go->GetComponent<FootPrint>() : nullptr;
         if (f) f->SetRelease(engine::Color(0.2f, 0.4f, 0.9f, 1), time, isPeople);
         return f;
@@ -82,6 +85,19 @@ TEST_F(FootPrintTest, SeekersAreNeverHeardStandingStillPrintsOnceAndFastWalkersO
     StepFixed(30);
     EXPECT_EQ(Prints(still)->particleCount(), 1) << "only the first print, away from the last one";
     EXPECT_TRUE(heard.prints.empty());
+}
+
+TEST_F(FootPrintTest, WetStepSoundStartsWithThePrintsAndStopsAtTheFirstStepWithoutOne) {
+    AudioManager::AllowPlay = true;
+    FootPrint* f = Wear(true);
+    engine::AudioSource* sound = f->GetComponent<engine::AudioSource>();
+    EXPECT_TRUE(sound->isPlaying());
+    WalkZ(0.25f, 1);  // the first print
+    EXPECT_TRUE(sound->isPlaying());
+    WalkZ(0.25f, 1);  // too close for the next one
+    EXPECT_FALSE(sound->isPlaying());
+    WalkZ(0.25f, 6);
+    EXPECT_FALSE(sound->isPlaying()) << "not started again";
 }
 
 TEST_F(FootPrintTest, EndingFadesThePrintsThenReturnsTheEmitterToThePoolForReuse) {

@@ -1,6 +1,7 @@
 // A match on a shipped level through the command-line start: the player walks, takes gold, swims.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -57,13 +58,17 @@ TEST_F(ShippedMatchTest, StartAsHiderWalksTakesGoldAndSwims) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->RolePlayType(), RolePlayType::People);
 
-    // Keys walk the character.
-    const engine::Vector3 before = player->transform()->position();
-    engine::Input::SimulateKey(engine::Key::W, true);
-    StepSeconds(0.5f);
-    engine::Input::SimulateKey(engine::Key::W, false);
-    StepSeconds(0.3f);
-    EXPECT_GT(engine::Vector3::Distance(before, player->transform()->position()), 1.0f);
+    // Keys walk the character; the start is random, so a wall may block some of the four ways.
+    float walked = 0;
+    for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D}) {
+        const engine::Vector3 before = player->transform()->position();
+        engine::Input::SimulateKey(key, true);
+        StepSeconds(0.5f);
+        engine::Input::SimulateKey(key, false);
+        StepSeconds(0.3f);
+        walked = std::max(walked, engine::Vector3::Distance(before, player->transform()->position()));
+    }
+    EXPECT_GT(walked, 1.0f);
 
     // A coin under the player raises the gold total the top bar counts to.
     DataManager* dm = DataManager::Instance();

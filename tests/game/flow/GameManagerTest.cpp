@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/core/EventUtil.h"
 #include "game/flow/GameFixture.h"
+#include "game/flow/GameStartup.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -65,6 +66,31 @@ TEST_F(GameManagerTest, LevelChoiceIsSafeForEveryInteger) {
         EXPECT_EQ(ui->levelNum, c.label) << c.level;
     }
     EXPECT_FALSE(log().HasError()) << log().Errors().front();
+}
+
+TEST_F(GameManagerTest, AfterTheFirstPassBossLevelsPlayTheFirstPassBossRecords) {
+    MakeGame();
+    // Index 44 (shown as 45) is a boss level; 44 % 24 would be the labyrinth, the boss records take turns.
+    WriteLevel(Shipped(5).Name, LevelJson(People({Named("A"), Named("B")})));
+    dm->SetLevel(44);
+    gm->LevelType = LevelType::Boss;
+    gm->LoadLevelSceneWithLevelOpr();
+    ASSERT_NE(gm->CurLevelCtrl(), nullptr);
+    EXPECT_EQ(gm->CurLevelCtrl()->Id(), 5);
+    EXPECT_EQ(gm->CurLevelCtrl()->levelCfg().Order, 44);
+}
+
+TEST_F(GameManagerTest, AStartLevelFromTheCommandLineSetsTheProfilesLevelIndex) {
+    GameStartupOptions start;
+    start.startLevel = 6;
+    GameStartup::SetOptions(start);
+    MakeGame(false, false);
+    GameStartup::SetOptions(GameStartupOptions());
+    WriteLevel(Shipped(7).Name, LevelJson(People({Named("A"), Named("B")})));
+    StepFrames(1);
+    EXPECT_EQ(dm->PlayerData.Level, 6);
+    ASSERT_NE(gm->CurLevelCtrl(), nullptr);
+    EXPECT_EQ(gm->CurLevelCtrl()->Id(), 7);
 }
 
 TEST_F(GameManagerTest, AwardLevelIsTheMadeUpRewardRecordAndStartsItself) {

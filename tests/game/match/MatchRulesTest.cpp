@@ -30,7 +30,8 @@ TEST_F(MatchRulesTest, AWaitingPowerUpIsUsedAtTheNextPrepareOrStartOnce) {
     const std::vector<Case> cases = {
         {"speed-up from the menu", ItemType::Accelerate, true, [&] { return player->AccRemainingTime() > 0; }},
         {"invisibility from the menu", ItemType::Invisible, true, [&] { return player->InvisibleTime() > 0; }},
-        {"walking through walls for a second chance", ItemType::Through, false, [&] { return player->ThroughTime() > 0; }},
+        {"walking through walls for a second chance", ItemType::Through, false,
+         [&] { return player->ThroughTime() > 0; }},
         {"a type that is no power-up", ItemType::Gold, true, [] { return false; }},
     };
     for (const Case& c : cases) {
@@ -124,7 +125,8 @@ TEST_F(MatchRulesTest, OnlyThePlayersRescuesEarnButEveryRescueRefreshesTheMarker
     ASSERT_TRUE(a->GetCaught());
     EXPECT_EQ(ui->caughtPeopleNum, 1);
     a->Rescued();
-    EventUtil::SendMessage(GameEventType::RescuedEvent, EventArg(static_cast<engine::Component*>(level->peopleCtlers[2].get())));
+    EventUtil::SendMessage(GameEventType::RescuedEvent,
+                           EventArg(static_cast<engine::Component*>(level->peopleCtlers[2].get())));
     EXPECT_EQ(ui->caughtPeopleNum, 0) << "refreshed after a rescue by a computer hider";
     EXPECT_EQ(level->LevelDataResultEntity()->RescuedNum, 0);
     EXPECT_EQ(level->LevelDataResultEntity()->RescuedGold, 0);
@@ -154,7 +156,8 @@ TEST_F(MatchRulesTest, HidingPlacesComeFromTheSeekerElseAScanPointElseNone) {
     // No seekers (nothing handed out) and no scan points: nothing.
     const std::string noScan = [] {
         std::string s = LevelJson(People({RoleAt("Player", {-8, 0, -8}), RoleAt("A", {8, 0, 8})}));
-        const std::string scan = R"({"name": "ScanPoints", "children": [{"name": "S0", "position": [5, 1, 0]}, {"name": "S1", "position": [0, 1, -6]}]})";
+        const std::string scan =
+            R"({"name": "ScanPoints", "children": [{"name": "S0", "position": [5, 1, 0]}, {"name": "S1", "position": [0, 1, -6]}]})";
         s.replace(s.find(scan), scan.size(), R"({"name": "ScanPoints"})");
         return s;
     }();

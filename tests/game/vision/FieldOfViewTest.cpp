@@ -78,8 +78,10 @@ TEST_F(FieldOfViewTest, WallsHideExceptALowOneThatTheSecondRayLooksOver) {
 TEST_F(FieldOfViewTest, OnePassExaminesAtMostTenCollidersAndCatchesOnlyFreeVisibleHiders) {
     // Eleven computer hiders in two rows before the seeking player, all in sight.
     std::vector<Placed> people{{"Player", {0, 0, -9}}};
-    for (int i = 0; i < 6; ++i) people.push_back({"H" + std::to_string(i), {-4.25f + 1.7f * static_cast<float>(i), 0, -3}});
-    for (int i = 0; i < 5; ++i) people.push_back({"J" + std::to_string(i), {-3.4f + 1.7f * static_cast<float>(i), 0, 0}});
+    for (int i = 0; i < 6; ++i)
+        people.push_back({"H" + std::to_string(i), {-4.25f + 1.7f * static_cast<float>(i), 0, -3}});
+    for (int i = 0; i < 5; ++i)
+        people.push_back({"J" + std::to_string(i), {-3.4f + 1.7f * static_cast<float>(i), 0, 0}});
     BuildArena(people);
     Prepare(true, 1);
     ASSERT_NE(Cone(player), nullptr);
