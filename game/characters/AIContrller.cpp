@@ -54,6 +54,10 @@ void AIContrller::OnDisable() {
 
 void AIContrller::Init(::Tamblewick::RolePlayType t) {
     RoleController::Init(t);
+    if (t == ::Tamblewick::RolePlayType::People && listening_) {
+        EventUtil::RemoveListener(GameEventType::ItemEvent, EventHandler::Bind(this, &AIContrller::ItemEvent));
+        listening_ = false;
+    }
     if (t == ::Tamblewick::RolePlayType::Seeker || t == ::Tamblewick::RolePlayType::Boos) {
         // One subscription however often the sides are handed out.
         if (!listening_)
@@ -130,6 +134,11 @@ void AIContrller::RequestPath(const engine::Vector3& to) {
     engine::PathRequester* req = _seeker.get();
     if (!req || !req->isActiveAndEnabled()) return;
     req->StartPath(transform()->position(), to, [this](const engine::Path& p) { OnPathComplete(p); });
+}
+
+bool AIContrller::PathSettled() const {
+    const engine::PathRequester* req = _seeker.get();
+    return !req || req->IsDone();
 }
 
 void AIContrller::MoveTargetPos(const engine::Vector3& target) {
@@ -264,7 +273,8 @@ void AIContrller::Move() {
         if (_nextPoint == engine::Vector3::zero() || engine::Vector3::Distance(_nextPoint, pos) < kArriveDistance) {
             if (curPathPointIndex < corners) _nextPoint = _path[static_cast<size_t>(curPathPointIndex)];
             ++curPathPointIndex;
-        } else if (engine::Vector3::Distance(_nextPoint, pos) > kOffCourse) {
+        } else if (engine::Vector3::Distance(_nextPoint, pos) > kOffCourse && PathSettled()) {
+            // Once per answer: asking again every step while pushed would restart the search each time.
             if (seeker) FindNextEventPosition(false);
             else ResetWay(true);
         }

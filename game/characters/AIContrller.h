@@ -60,6 +60,7 @@ private:
     void SearchAround();
     void RequestPath(const engine::Vector3& to);
     bool IsSeekerType() const;
+    bool PathSettled() const;
     void ShowWarnSign(bool show);
 
     engine::Ref<engine::PathRequester> _seeker;

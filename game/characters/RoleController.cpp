@@ -104,7 +104,12 @@ void RoleController::Init(::Tamblewick::RolePlayType t) {
     rolePlayType_ = t;
     if (DataManager* dm = DataManager::Instance()) speed = dm->RoleInitSpeed;
     rolePlayState_ = ::Tamblewick::RolePlayState::Normal;
-    if (t == ::Tamblewick::RolePlayType::People) return;
+    if (t == ::Tamblewick::RolePlayType::People) {
+        // A former seeker handed the hider's side keeps no eyes.
+        if (engine::GameObject* scan = scanObj_.get()) engine::Destroy(scan);
+        scanObj_ = nullptr;
+        return;
+    }
     if (scanObj_) {  // a seeker keeps its one vision object across matches
         if (FieldOfView* fov = scanObj_->GetComponent<FieldOfView>()) fov->Init(this);
         return;

@@ -331,5 +331,35 @@ TEST_F(RayPrecisionTest, DownwardRaysFindATurnedBoxTopExactly) {
     }
 }
 
+// Sideways rays against a box turned 45 degrees: the hit lies on the face it meets, with that face's normal,
+// and a ray past its side corner misses.
+TEST_F(RayPrecisionTest, SidewaysRaysMeetTheFacesOfATurnedBox) {
+    GameObject* box = CreateBox("Post", {0, 1, 20}, {2, 2, 2});
+    box->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    const float half = std::sqrt(2.0f);  // centre to the corner that points at the rays
+    struct Case {
+        float x;
+        bool hits;
+        float distance;
+        Vector3 normal;
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        {0.5f, true, 10 - half + 0.5f, {s, 0, -s}},
+        {-0.8f, true, 10 - half + 0.8f, {-s, 0, -s}},
+        {half + 0.01f, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast({c.x, 1, 10}, Vector3::forward(), hit, 50.0f), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, 10 + c.distance, 1e-3f);
+        EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 1e-3f);
+        EXPECT_EQ(hit.collider->gameObject(), box);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
