@@ -28,6 +28,7 @@
 #include "game/match/ItemObj.h"
 #include "game/core/LevelDataResultEntity.h"
 #include "game/match/LevelSlope.h"
+#include "game/services/TDManager.h"
 
 namespace Tamblewick {
 
@@ -444,5 +445,64 @@ void LevelController::AddItemUse(ItemType itemType) {
 }
 
 ENGINE_COMPONENT(LevelController) {}
+
+}  // namespace Tamblewick
+
+namespace Tamblewick {
+
+std::shared_ptr<Tamblewick::LevelDataResultEntity> LevelController::GetResult() {
+    if (!result_) return nullptr;
+    Tamblewick::LevelDataResultEntity& r = *result_;
+    DataManager* dm = DataManager::Instance();
+    // 1. Bank only what came in since the last end of this match (a second chance keeps the record).
+    if (!banked_) banked_ = std::make_shared<Tamblewick::LevelDataResultEntity>();
+    Tamblewick::LevelDataResultEntity delta;
+    delta.RescuedGold = r.RescuedGold - banked_->RescuedGold;
+    delta.CollectNum = r.CollectNum - banked_->CollectNum;
+    delta.CaughtGold = r.CaughtGold - banked_->CaughtGold;
+    delta.Key = r.Key - banked_->Key;
+    delta.CurLevetItem.assign(r.CurLevetItem.begin() + static_cast<long>(std::min(banked_->CurLevetItem.size(), r.CurLevetItem.size())),
+                              r.CurLevetItem.end());
+    banked_->RescuedGold = r.RescuedGold;
+    banked_->CollectNum = r.CollectNum;
+    banked_->CaughtGold = r.CaughtGold;
+    banked_->Key = r.Key;
+    banked_->CurLevetItem = r.CurLevetItem;
+    if (dm) dm->SaveLevelData(delta);
+    // 2.
+    r.CaughtNum = 0;
+    r.CaughtNames = {};
+    r.UnCaughtNames = {};
+    for (auto& p : peopleCtlers) {
+        RoleController* role = p.get();
+        if (!role) continue;
+        const bool caught = role->RolePlayState() == RolePlayState::Caught;
+        if (caught) ++r.CaughtNum;
+        if (playerIsSeeker_) (caught ? r.CaughtNames : r.UnCaughtNames).push(role->RoleName());
+    }
+    // 3, 4.
+    r.IsSeeker = playerIsSeeker_;
+    r.IsWin = false;
+    if (playerIsSeeker_) {
+        if (dm && r.CaughtNum >= dm->MinPeopleNum)
+            r.IsWin = true;
+        else
+            r.LoseCause = EnumLoseCause::NoEnough;
+    } else if (playerContrller_ && playerContrller_->RolePlayState() != RolePlayState::Normal) {
+        r.LoseCause = EnumLoseCause::GetCaught;
+    } else {
+        r.IsWin = true;
+    }
+    // 6, 7. Analytics.
+    const std::string levelName = std::to_string(_levelCfg.Order) + "_" + std::to_string(_levelCfg.Id);
+    if (r.IsWin) {
+        TDManager::TDLevel(levelName, 1, "");
+        TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Win);
+    } else {
+        TDManager::TDLevel(levelName, 2, EnumName(r.LoseCause));
+        TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Fail);
+    }
+    return result_;
+}
 
 }  // namespace Tamblewick

@@ -66,6 +66,10 @@ public:
     void CaughtEvent(const EventArg& obj);
     void RescuedEvent(const EventArg& obj);
 
+    // Completes the record at the end of a match: banks what was earned since the last end, counts the
+    // catches and decides the outcome.
+    std::shared_ptr<Tamblewick::LevelDataResultEntity> GetResult();
+
     // Sends the first computer hider closer than ObserveSenseDis to a caught character's call.
     void RoleCallHelp(const engine::Vector3& caughtPoint);
     // Credits of the player's pick-ups to the running result.
@@ -98,6 +102,7 @@ private:
     std::shared_ptr<Tamblewick::LevelDataResultEntity> result_;
     engine::Ref<engine::Pathfinder> _graphs;  // the level's path-finding object, kept after set-up
     LevelCfg _levelCfg;
+    std::shared_ptr<Tamblewick::LevelDataResultEntity> banked_;  // amounts banked at earlier ends of this match
     std::vector<engine::Vector3> _scanPoints;
 };
 
