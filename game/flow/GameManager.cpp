@@ -17,6 +17,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
+#include "game/flow/AutoPlayer.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/LevelBGController.h"
 #include "game/flow/LevelChoice.h"
@@ -83,6 +84,7 @@ void GameManager::Start() {
     if (!isInit || levelCfgs_.empty()) return;
     LoadLevelSceneWithLevelOpr();
     StartFromCommandLine();
+    if (GameStartup::options().autoplay && !gameObject()->GetComponent<AutoPlayer>()) gameObject()->AddComponent<AutoPlayer>();
 }
 
 void GameManager::StartFromCommandLine() {
