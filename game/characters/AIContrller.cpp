@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
+#include "game/match/SeekerSign.h"
 
 namespace Tamblewick {
 
@@ -32,8 +33,10 @@ void AIContrller::InitName(const std::string& name) { RoleController::InitName(n
 void AIContrller::SetSignRect(engine::Transform* warnRect, engine::Transform* seekerRect) {
     _warnSignRect = warnRect;
     if (seekerRect && RoleBaseType() == ::Tamblewick::RoleBaseType::AI &&
-        RolePlayType() != ::Tamblewick::RolePlayType::People)
+        RolePlayType() != ::Tamblewick::RolePlayType::People) {
         seekerSignRect_ = seekerRect;
+        if (SeekerSign* sign = seekerRect->gameObject()->GetComponent<SeekerSign>()) sign->Init(transform());
+    }
 }
 
 void AIContrller::UpdateSkin(int skinId) {

@@ -1,11 +1,13 @@
 #include "game/flow/AutoPlayer.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneSingleton.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -32,6 +34,7 @@ ENGINE_COMPONENT(AutoPlayer) { type.Field("thinkTime", &AutoPlayer::thinkTime); 
 
 namespace {
 constexpr int kPointer = 7;
+constexpr int kStick = 8;
 const engine::Key kKeys[4] = {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D};
 
 bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
@@ -112,6 +115,10 @@ bool AutoPlayer::Tap(engine::Button* button) {
 bool AutoPlayer::TapObject(engine::GameObject* go) { return go && Tap(go->GetComponent<engine::Button>()); }
 
 void AutoPlayer::ReleaseKeys() {
+    if (stickHeld_) {
+        engine::Input::SimulatePointer(kStick, stickAt_, false);
+        stickHeld_ = false;
+    }
     for (int i = 0; i < 4; ++i)
         if (heldKeys_ & (1 << i)) engine::Input::SimulateKey(kKeys[i], false);
     heldKeys_ = 0;
@@ -135,6 +142,11 @@ void AutoPlayer::Update() {
         return;
     }
     if (playing_) Move();
+    // The drag reaches the stick a frame after the press.
+    if (stickHeld_ && !stickMoved_) {
+        engine::Input::SimulatePointer(kStick, stickAt_, true);
+        stickMoved_ = true;
+    }
     wait_ -= engine::Time::deltaTime();
     if (wait_ > 0) return;
     Decide();
@@ -145,9 +157,23 @@ void AutoPlayer::Move() {
     if (moveTime_ > 0) return;
     moveTime_ = engine::Random::Range(0.6f, 2.0f);
     ReleaseKeys();
-    // One or two neighbouring directions, now and then standing still.
+    // Now and then standing still.
     if (Chance(0.1f)) return;
-    const int first = engine::Random::Range(0, 4);
+    const float angle = engine::Random::Range(0.0f, 6.2831853f);
+    if (Chance(0.7f)) {
+        // The on-screen stick: a thumb on the lower half of the screen, dragged towards the direction.
+        const engine::Vector2 home{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.22f};
+        const float reach = engine::Screen::height() * 0.08f;
+        if (!stickHeld_) {
+            engine::Input::SimulatePointer(kStick, home, true);
+            stickHeld_ = true;
+        }
+        stickAt_ = {home.x + std::cos(angle) * reach, home.y + std::sin(angle) * reach};
+        stickMoved_ = false;
+        return;
+    }
+    // The keyboard: one or two neighbouring keys.
+    const int first = static_cast<int>(angle / 1.5707964f) % 4;
     heldKeys_ = 1 << first;
     if (Chance(0.5f)) heldKeys_ |= 1 << ((first + 1) % 4);
     for (int i = 0; i < 4; ++i)

@@ -47,6 +47,8 @@ private:
     engine::Vector2 pressAt_;
     float moveTime_ = 0;
     int heldKeys_ = 0;  // bit set of W A S D
+    bool stickHeld_ = false, stickMoved_ = false;
+    engine::Vector2 stickAt_;
     bool playing_ = false;
     int matches_ = 0;
     int secondChances_ = 0;  // taken in the current match

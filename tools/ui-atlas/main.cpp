@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
         {"bar_fill", 400, 48, Rounded(Hex(0x5AD66A), Hex(0x2C8A3A), 22, 4, false)},
         {"ring", 160, 160, [](Canvas& c) { Disc(c, Hex(0xFFFFFF, 0.18f), Hex(0xFFFFFF, 0.7f), 6); }},
         {"knob", 96, 96, [](Canvas& c) { Disc(c, Hex(0xFFFFFF, 0.9f), Hex(0x8A96A8), 4); }},
-        {"mark_empty", 64, 64, [](Canvas& c) { Disc(c, Hex(0xFFFFFF, 0.25f), kWhite, 4); }},
+        {"mark_empty", 64, 64, [](Canvas& c) { Disc(c, Hex(0x2C3E57, 0.55f), kWhite, 4); }},
         {"mark_people", 64, 64, [](Canvas& c) { Disc(c, Hex(0xFF5A5A), kWhite, 4); Person(c, kWhite, 32, 34, 0.9f); }},
         {"mark_seeker", 64, 64, [](Canvas& c) { Disc(c, Hex(0x3FC46A), kWhite, 4); Person(c, kWhite, 32, 34, 0.9f); }},
         {"hider", 96, 96, [](Canvas& c) { Person(c, kWhite, 48, 52, 1.6f); }},

@@ -153,18 +153,20 @@ def game_panel():
     G = ROOT + "/GamePanel"
     return node("GamePanel", full(), [{
         "type": "GamePanel",
-        "endTimeLab": {"ref": G + "/Clock/Time"},
-        "clockWise": {"ref": G + "/Clock/Fill"},
+        "endTimeLab": {"ref": G + "/Hud/Time"},
+        "clockWise": {"ref": G + "/Hud/Clock/Fill"},
         "caughtNumGrid": {"ref": G + "/Markers"},
-        "ClockWiseGO": {"ref": G + "/Clock"},
+        "ClockWiseGO": {"ref": G + "/Hud/Clock"},
         "emptySprite": sp("mark_empty"), "peopleSprite": sp("mark_people"), "seekerSprite": sp("mark_seeker"),
     }], [
-        node("Clock", rect((0.5, 1), (-120, -250), (150, 150)), [image("clock_face")], [
-            node("Fill", rect((0.5, 0.5), (0, 0), (112, 112)), [image("clock", [0.3, 0.85, 0.45, 0.85], imageType="Filled",
-                                                                      fillMethod="Radial360", fillOrigin=2)]),
-            node("Time", rect((0, 0.5), (270, 0), (260, 100)), [text("0: 60", 70, "#FFFFFF", "MiddleLeft", True)]),
+        node("Hud", rect((0.5, 1), (0, -250), (470, 150)), [image("pill_dark")], [
+            node("Clock", rect((0, 0.5), (80, 0), (140, 140)), [image("clock_face")], [
+                node("Fill", rect((0.5, 0.5), (0, 0), (104, 104)), [image("clock", [0.3, 0.85, 0.45, 0.85], imageType="Filled",
+                                                                          fillMethod="Radial360", fillOrigin=2)]),
+            ]),
+            node("Time", rect((0, 0.5), (300, 0), (280, 110)), [text("0: 60", 76, "#FFFFFF", "MiddleCenter", True)]),
         ]),
-        node("Markers", rect((0.5, 1), (0, -390), (900, 80)), [{"type": "GridLayoutGroup", "cellSize": [64, 64], "spacing": [14, 14],
+        node("Markers", rect((0.5, 1), (10, -375), (470, 70)), [{"type": "GridLayoutGroup", "cellSize": [64, 64], "spacing": [14, 14],
                                                                 "constraint": "FixedRowCount", "constraintCount": 1}]),
     ], active=False)
 
@@ -193,9 +195,9 @@ def result_panel():
         label("Title", "胜利！", (0, 420), (700, 130), 100, "#FF8A00", bold=True),
         node("People", full(), None, [row("Rescued", "救出伙伴", 290), row("RescuedGold", "救人金币", 210),
                                       row("Collect", "收集金币", 130)]),
-        node("Skin", rect((0.5, 0.5), (0, 30), (640, 60)), [image("bar_back")], [
+        node("Skin", rect((0.5, 0.5), (0, 10), (640, 56)), [image("bar_back")], [
             node("Fill", full(), [image("bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-            label("Label", "新皮肤进度", (0, 60), (640, 60), 40, INK),
+            label("Label", "新皮肤进度", (0, 52), (640, 50), 36, INK),
         ]),
         node("Double", rect((0.5, 0.5), (0, -110), (560, 140)), [image("btn_purple", raycast=True), {"type": "Button"},
                                                                  {"type": "UIButton", "IsPlayAnim": True}], [
@@ -345,7 +347,8 @@ def ui_manager():
             node("Guide", rect((0.5, 0), (0, 420), (600, 420)), None, [
                 node("Ring", rect((0.5, 0.5), (0, 40), (300, 300)), [image("ring")]),
                 node("Hand", rect((0.5, 0.5), (40, -10), (170, 170)), [image("hand")]),
-                label("Label", "按住屏幕拖动来移动", (0, -180), (800, 80), 50, bold=True),
+                node("Tip", rect((0.5, 0.5), (0, -180), (720, 96)), [image("pill_dark")],
+                     [node("Label", full(), [text("按住屏幕拖动来移动", 50, "#FFFFFF", "MiddleCenter", True)])]),
             ], active=False),
             label("CountDown", "3", (0, 200), (400, 400), 300, "#FFFFFF", bold=True, active=False),
             top_bar(),
