@@ -145,7 +145,12 @@ void UIManager::PrepareGameEvent(const EventArg&) {
     HidePanel(mainPanel);
     HidePanel(keyPanel);
     countDown = GameManager::Instance()->LevelType == LevelType::Normal ? 3.0f : 5.0f;
-    if (engine::Text* t = countDownText.get()) t->gameObject()->SetActive(true);
+    // Every count-down ticks its first number, whatever the last one of the previous match was.
+    countDownAudio = 0;
+    if (engine::Text* t = countDownText.get()) {
+        t->text = std::to_string(static_cast<int>(countDown));
+        t->gameObject()->SetActive(true);
+    }
     if (!PlayerIsSeeker()) PlayGuideAnim();
 }
 
