@@ -131,6 +131,8 @@ void AutoPlayer::Update() {
             lastGold_ = dm->PlayerData.Gold;
             lastKeys_ = dm->PlayerData.Key;
             haveProfile_ = true;
+            std::printf("autoplay: start level=%d gold=%d keys=%d\n", dm->PlayerData.Level, lastGold_, lastKeys_);
+            std::fflush(stdout);
         }
         gold_ = dm->PlayerData.Gold;
         keys_ = dm->PlayerData.Key;

@@ -22,6 +22,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ShippedGameFixture.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/MainPanel.h"
 #include "game/flow/UIButton.h"
@@ -39,47 +40,7 @@
 
 namespace Tamblewick::test {
 
-class ScreenFlowTest : public CoreFixture {
-protected:
-    void TearDown() override {
-        engine::Input::ResetAll();
-        GameStartup::SetOptions(GameStartupOptions{});
-        CoreFixture::TearDown();
-    }
-    // The game as the executable starts it, up to the menu over a ready level.
-    void StartGame(GameStartupOptions options = {}) {
-        ASSERT_TRUE(GameStartup::Start(options));
-        for (int i = 0; i < 600 && !Ready(); ++i) StepFrames(1);
-        ASSERT_TRUE(Ready());
-        ui = UIManager::Instance();
-        gm = GameManager::Instance();
-        dm = DataManager::Instance();
-        tick = AudioManager::Instance()->downAudio.get();
-    }
-    static bool Ready() {
-        GameManager* g = engine::SceneSingleton<GameManager>::Find();
-        return g && g->CurLevelCtrl() && g->CurLevelCtrl()->aStarReady() && UIManager::Instance();
-    }
-    static bool Active(engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
-    static bool Active(engine::GameObject* go) { return go && go->activeInHierarchy(); }
-    LevelController* Level() const { return gm->CurLevelCtrl(); }
-    // Texts the count-down shows, in order, each once, until the count-down text goes away.
-    std::vector<std::string> CountDownTexts(float seconds) {
-        std::vector<std::string> shown;
-        engine::Text* t = ui->countDownText.get();
-        for (int i = 0; i < static_cast<int>(seconds * 50); ++i) {
-            StepFixed(1);
-            if (!t->gameObject()->activeSelf()) continue;
-            if (shown.empty() || shown.back() != t->text) shown.push_back(t->text);
-        }
-        return shown;
-    }
-
-    UIManager* ui = nullptr;
-    GameManager* gm = nullptr;
-    DataManager* dm = nullptr;
-    engine::AudioSource* tick = nullptr;
-};
+using ScreenFlowTest = ShippedGameFixture;
 
 TEST_F(ScreenFlowTest, StartUpShowsTheMenuOverTheFirstLevelWithTheAdFacadeFromTheFirstScene) {
     StartGame();
