@@ -29,7 +29,8 @@ const char* kHelp =
     "  --autoplay        a bot plays: it taps the menus' buttons and moves with the keys, match after match\n"
     "  --start SIDE      prepare a match after start-up, playing as hider or seeker\n"
     "  --seekers N       seekers of that match, 1 or 2 (default 1)\n"
-    "  --level I         start at level index I (0 is the first level; the profile's level index is set to it)\n";
+    "  --level I         start at level index I (0 is the first level; the profile's level index is set to it)\n"
+    "  --stats           print frames, frame rate, draw calls, triangles and peak memory at exit\n";
 
 // Whole decimal numbers only: "2.7", "1e30" and values beyond the type's range are not whole numbers of it.
 template <class T>
@@ -96,6 +97,10 @@ const Option kOptions[] = {
          std::string e = NonEmpty("--asset-dir", v);
          if (e.empty()) out.config.assetDir = v;
          return e;
+     }},
+    {"--stats", false, [](CommandLine& out, const char*) -> std::string {
+         out.options.stats = true;
+         return {};
      }},
     {"--demo", false, [](CommandLine& out, const char*) -> std::string {
          out.options.demo = true;

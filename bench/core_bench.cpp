@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "GameBench.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -169,6 +170,21 @@ void BM_FrameWithWaitingWork(benchmark::State& state) {
     state.counters["allocs/frame"] = allocsPerFrame;
 }
 BENCHMARK(BM_FrameWithWaitingWork)->Unit(benchmark::kMicrosecond);
+
+// The game with its first level built, waiting on the main menu: characters idle, items spinning, the
+// renderer deciding visibility and counting draws without drawing.
+void BM_LevelIdleFrame(benchmark::State& state) {
+    bench::RunningGame game;
+    if (!game.ok()) {
+        state.SkipWithError("the game did not build its first level");
+        return;
+    }
+    game.engine().StepSeconds(2.0f);
+    const double allocsPerFrame = TickFrames(state, game.engine());
+    state.counters["allocs/frame"] = allocsPerFrame;
+    state.counters["live"] = static_cast<double>(game.engine().liveComponentCount());
+}
+BENCHMARK(BM_LevelIdleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine

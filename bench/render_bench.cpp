@@ -3,7 +3,9 @@
 // close to materials + moving objects; the frame rate is recorded, not judged.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "GameBench.h"
 
 namespace {
 
@@ -87,7 +90,7 @@ void BuildScene() {
         GameObject* go = GameObject::Create("Mover");
         go->transform()->SetPosition({i * 1.4f - 7.7f, 2, 0});
         auto* r = go->AddComponent<MeshRenderer>();
-        r->mesh = i % 2 ? "capsule" : "sphere";
+        r->SetMesh(i % 2 ? "capsule" : "sphere");
         r->SetMaterial(mats[i % 4]);
         go->AddComponent<Orbit>();
     }
@@ -118,6 +121,7 @@ void BM_StaticSceneSoftwareFps(benchmark::State& state) {
         config.headless = false;
         RunOptions options;  // 720 × 1280
         options.frames = FrameClock::kEnd + 1;
+        options.maxFps = 0;  // the rasteriser's own rate
         g_measured = {};
         int status = Application::Run(config, options, [] {
             BuildScene();
@@ -134,6 +138,45 @@ void BM_StaticSceneSoftwareFps(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StaticSceneSoftwareFps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every shipped level as the game builds it (characters, items, background), headless, where draws are
+// counted without drawing: one line per level, the worst and the mean in the counters.
+void BM_ShippedLevelDrawCalls(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::RunningGame game;
+        if (!game.ok()) {
+            state.SkipWithError("the game did not build its first level");
+            break;
+        }
+        std::vector<Tamblewick::LevelCfg> levels = bench::RunningGame::manager()->levelCfgs();
+        // The award level, as the game manager describes it (every gold piece of its template in place).
+        Tamblewick::LevelCfg award;
+        award.Id = -1;
+        award.Name = "reward";
+        award.Order = -1;
+        award.GoldNum = 999;
+        award.Foundation = "Sexangle001";
+        levels.push_back(award);
+        int worst = 0, worstTriangles = 0;
+        double sum = 0;
+        for (auto& cfg : levels) {
+            if (!game.Load(cfg)) {
+                state.SkipWithError(("level " + cfg.Name + " was not built").c_str());
+                return;
+            }
+            const RenderStats& s = Renderer::Get().stats();
+            std::printf("%-16s draw calls %4d  triangles %6d  static batches %3d  visible renderers %4d\n",
+                        cfg.Name.c_str(), s.drawCalls, s.triangles, s.staticBatches, s.visibleRenderers);
+            worst = std::max(worst, s.drawCalls);
+            worstTriangles = std::max(worstTriangles, s.triangles);
+            sum += s.drawCalls;
+        }
+        state.counters["drawCallsMax"] = worst;
+        state.counters["drawCallsMean"] = sum / static_cast<double>(levels.size());
+        state.counters["trianglesMax"] = worstTriangles;
+    }
+}
+BENCHMARK(BM_ShippedLevelDrawCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

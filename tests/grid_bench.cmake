@@ -1,8 +1,9 @@
-# External check: our A* lengths against the listed optima of the public grid
-# benchmark (maps in the shared folder beside the repo), one test per map.
-# Skipped when that folder is absent. Big maps are sampled so that the whole
-# check stays within a few seconds on one core: 8room_000 in full takes about
-# 12 s on its own, every 4th problem about 3 s.
+# External check: our paths (plain A* and jump points) against the listed
+# optima of the public grid benchmark (maps in the shared folder beside the
+# repo), one test per map. Skipped when that folder is absent. Big maps are
+# sampled so that the whole check stays within a few seconds on one core:
+# 8room_000 in full takes about 12 s on its own (11 s of it A*), every 4th
+# problem about 3 s.
 set(GRID_BENCH_DIR "${CMAKE_SOURCE_DIR}/../shared/bench/grid")
 set(GRID_BENCH_SAMPLE_8room_000 500)
 if(TARGET grid-bench AND EXISTS "${GRID_BENCH_DIR}")

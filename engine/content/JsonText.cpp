@@ -18,8 +18,9 @@ public:
         // The first failure is the one to report; the parser may add one for the end it then cannot reach.
         if (failed) return false;
         failed = true;
-        // The parser stands after the offending token: point at its start (at least one byte back).
-        const std::size_t back = std::max<std::size_t>(1, token.size());
+        // The parser stands one byte past a syntax error, and past the whole of a number beyond the double
+        // range (406): point at the offending byte, or at the number's start.
+        const std::size_t back = e.id == 406 ? std::max<std::size_t>(1, token.size()) : 1;
         byte = position >= back ? position - back : 0;
         message = e.what();
         return false;

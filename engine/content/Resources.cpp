@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/content/JsonText.h"
+#include "engine/content/TextFile.h"
 #include "engine/content/TemplateBuilder.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -30,14 +29,7 @@ std::map<std::type_index, ResourceLoader>& Loaders() {
     return true;
 }();
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+bool ReadFile(const std::string& path, std::string& out) { return ReadTextFile(path, out); }
 
 }  // namespace
 

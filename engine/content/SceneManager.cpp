@@ -59,7 +59,11 @@ bool SceneManager::Activate(const std::string& name, const nlohmann::json& scene
     int id = engine.NewSceneId();
     engine.SetActiveScene(id);
     activeName_ = name;
-    nlohmann::json settings = scene.value("settings", nlohmann::json::object());
+    nlohmann::json settings = nlohmann::json::object();
+    if (scene.contains("settings")) {
+        if (scene["settings"].is_object()) settings = scene["settings"];
+        else Log::Error(file + ": \"settings\" must be an object");
+    }
     for (auto& h : Handlers()) h(settings);
     TemplateBuilder builder(file);
     std::vector<GameObject*> roots = builder.BuildRoots(scene["objects"], id);

@@ -103,7 +103,7 @@ void TemplateBuilder::ReadPlacement(const nlohmann::json& node, GameObject* go, 
         else Fail(where, "\"rotation\" must be Euler angles [x, y, z]");
     }
     if (node.contains("scale")) {
-        if (node["scale"].is_number()) {
+        if (node["scale"].is_number() && NumberFits<float>(node["scale"].get<double>())) {
             float s = node["scale"].get<float>();
             t->SetLocalScale({s, s, s});
         } else if (ReadFloats(node["scale"], f, 3)) t->SetLocalScale({f[0], f[1], f[2]});
@@ -168,8 +168,10 @@ void TemplateBuilder::ReadOverrides(const nlohmann::json& node, GameObject* go, 
         const ComponentType* type = ComponentRegistry::Instance().Find(it.key());
         Component* target = nullptr;
         if (type)
-            for (auto& c : go->components_)
-                if (std::type_index(typeid(*c)) == type->type) target = c.get();
+            for (auto& c : go->components_) {
+                const Component& candidate = *c;
+                if (std::type_index(typeid(candidate)) == type->type) target = c.get();
+            }
         if (!target) {
             Fail(where, "\"set\" names \"" + it.key() + "\", which the object does not have");
             continue;

@@ -53,10 +53,10 @@ public:
     virtual void OnDestroy() {}
 
     // Physics contacts (both objects hear them).
-    virtual void OnTriggerEnter(Collider* other) {}
-    virtual void OnTriggerExit(Collider* other) {}
-    virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionExit(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
     // Rendering: a renderer of this object became visible or invisible to a camera.
     virtual void OnBecameVisible() {}
@@ -66,6 +66,12 @@ public:
     virtual void OnLayerChanged() {}
     // The transform was parented or moved by a caller outside physics (bodies re-sync).
     virtual void OnTransformParentChanged() {}
+
+    // Kind bits a subsystem defines and its classes set, so per-frame walks need no dynamic_cast.
+    unsigned kindBits() const { return kindBits_; }
+
+protected:
+    void AddKindBits(unsigned bits) { kindBits_ |= bits; }
 
 private:
     friend class Engine;
@@ -79,6 +85,7 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     int updateSlot_ = -1;        // index in the engine's live list
+    unsigned kindBits_ = 0;
 };
 
 }  // namespace engine

@@ -71,7 +71,7 @@ void FieldReadContext::Fail(const std::string& problem) {
 bool ReadFloats(const nlohmann::json& j, float* out, int n) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number() || !NumberFits<float>(j[i].get<double>())) return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -82,7 +82,7 @@ bool ReadColor(const nlohmann::json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
     float f[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number() || !NumberFits<float>(j[i].get<double>())) return false;
         f[i] = j[i].get<float>();
     }
     out = Color(f[0], f[1], f[2], f[3]);

@@ -1,7 +1,9 @@
 #pragma once
 // Declares component types for templates: a factory and the editor fields, once per type, next to the class.
 // Include only from .cpp files (it brings in the JSON library).
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -151,6 +153,18 @@ private:
 
 // ---- field traits -------------------------------------------------------------------------------
 
+// True when a JSON number converts to T without leaving T's range (a cast from outside is undefined).
+template <class T>
+bool NumberFits(double d) {
+    if constexpr (std::is_floating_point_v<T>) {
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+        // 2^digits is one past T's largest value and exact in a double, unlike the largest value itself.
+        const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        return d >= static_cast<double>(std::numeric_limits<T>::lowest()) && d < end;
+    }
+}
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, FieldReadContext& ctx, const std::string& name) {
@@ -162,8 +176,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
             if (j.is_number_integer()) out = static_cast<T>(j.get<long long>());
             else ctx.Fail("field \"" + name + "\" must be an integer");
         } else {
-            if (j.is_number()) out = static_cast<T>(j.get<double>());
-            else ctx.Fail("field \"" + name + "\" must be a number");
+            if (!j.is_number()) ctx.Fail("field \"" + name + "\" must be a number");
+            else if (!NumberFits<T>(j.get<double>())) ctx.Fail("field \"" + name + "\" is out of range");
+            else out = static_cast<T>(j.get<double>());
         }
     }
     static void Copy(const T& s, T& d, const CloneMap&) { d = s; }

@@ -133,7 +133,8 @@ GameObject* Engine::CloneTree(const GameObject* original, Transform* parent, int
     // 1. the objects and their (default-constructed) components, inactive to the engine until step 3
     for (const GameObject* src : sources) {
         std::unique_ptr<Transform> t;
-        const ComponentType* tt = ComponentRegistry::Instance().Find(typeid(*src->transform()));
+        const Transform& srcTransform = *src->transform();
+        const ComponentType* tt = ComponentRegistry::Instance().Find(typeid(srcTransform));
         if (tt && tt->create) t.reset(static_cast<Transform*>(tt->create().release()));
         GameObject* dst = CreateObject(src->name, std::move(t), GameObject::kPrototypeScene);
         dst->activeSelf_ = src->activeSelf_;

@@ -11,7 +11,7 @@ public:
     // Start of a frame, before any fixed step (input polling).
     virtual void BeginFrame() {}
     // After every FixedUpdate of one step (the physics step itself).
-    virtual void FixedStep(float dt) {}
+    virtual void FixedStep(float /*dt*/) {}
     // After the step (contact callbacks, path results).
     virtual void AfterFixedStep() {}
     // After Update and the routines, before LateUpdate (tweens).

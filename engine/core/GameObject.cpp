@@ -82,4 +82,10 @@ GameObject* GameObject::Find(const std::string& path) {
     return found;
 }
 
+Component* GameObject::GetComponentByKind(unsigned bits) const {
+    for (const auto& c : components_)
+        if ((c->kindBits() & bits) && !IsDestroyedComponent(c.get())) return c.get();
+    return nullptr;
+}
+
 }  // namespace engine

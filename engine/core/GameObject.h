@@ -74,6 +74,8 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The first live component carrying any of these kind bits (Component::kindBits); no dynamic_cast.
+    Component* GetComponentByKind(unsigned bits) const;
 
     // Active object found by name (or "a/b" path from a root) in the live scenes; none if absent.
     static GameObject* Find(const std::string& nameOrPath);

@@ -9,8 +9,16 @@ namespace engine {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+namespace {
+// Exact equality: writing back the value a transform already holds (a still body, a constant animation
+// channel) changes nothing and need not dirty the subtree.
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+}  // namespace
+
 void Transform::MarkDirty() {
     dirty_ = true;
+    rotationDirty_ = true;
     hasChanged = true;
     ++version_;
     ++changeCount_;
@@ -21,13 +29,7 @@ void Transform::MarkDirty() {
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (dirty_) {
         Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            l2w_ = parent_->localToWorldMatrix() * local;
-            worldRotation_ = Quaternion::Normalize(parent_->rotation() * localRotation_);
-        } else {
-            l2w_ = local;
-            worldRotation_ = localRotation_;
-        }
+        l2w_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }
     return l2w_;
@@ -39,7 +41,10 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    localToWorldMatrix();
+    if (rotationDirty_) {
+        worldRotation_ = parent_ ? Quaternion::Normalize(parent_->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
     return worldRotation_;
 }
 
@@ -50,37 +55,35 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = Quaternion::Normalize(q);
+    const Quaternion n = Quaternion::Normalize(q);
+    if (Same(n, localRotation_)) return;
+    localRotation_ = n;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     MarkDirty();
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    if (parent_)
-        localPosition_ = parent_->InverseTransformPoint(p);
-    else
-        localPosition_ = p;
-    MarkDirty();
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
-    if (parent_)
-        localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q);
-    else
-        localRotation_ = Quaternion::Normalize(q);
-    MarkDirty();
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetRotation(q);
-    SetPosition(p);
+    const Vector3 lp = parent_ ? parent_->InverseTransformPoint(p) : p;
+    const Quaternion lq = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+    if (Same(lp, localPosition_) && Same(lq, localRotation_)) return;
+    localPosition_ = lp;
+    localRotation_ = lq;
+    MarkDirty();
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

@@ -90,6 +90,7 @@ private:
     mutable Matrix4x4 l2w_;
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;  // apart from the matrix: renderers need only the matrix
     unsigned version_ = 0;
     static inline unsigned long long changeCount_ = 0;
 };

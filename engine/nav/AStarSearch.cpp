@@ -78,6 +78,10 @@ inline AStarSearch::OpenEntry AStarSearch::Entry(int node, int x, int z, int32_t
 
 // Lower f first; on equal f the smaller h (the deeper node), which heads
 // straight for the goal on open ground instead of widening the front.
+inline bool AStarSearch::Before(const OpenEntry& a, const OpenEntry& b) {
+    return a.f < b.f || (a.f == b.f && a.h < b.h);
+}
+
 inline void AStarSearch::HeapUp(int pos, OpenEntry e) {
     while (pos > 0) {
         const int parent = (pos - 1) / 2;
@@ -119,6 +123,28 @@ inline int AStarSearch::HeapPop() {
     return top;
 }
 
+// Of the nodes a expansion opens, the best may go straight to being expanded
+// next, skipping a push and a pop: on open ground that is nearly every node.
+inline void AStarSearch::Offer(const OpenEntry& e) {
+    if (!hasNext_) {
+        next_ = e;
+        hasNext_ = true;
+    } else if (Before(e, next_)) {
+        HeapPush(next_);
+        next_ = e;
+    } else {
+        HeapPush(e);
+    }
+}
+
+// After an expansion: the held node is next only if nothing on the heap comes first.
+inline void AStarSearch::SettleNext() {
+    if (hasNext_ && heapSize_ > 0 && Before(heap_[0], next_)) {
+        HeapPush(next_);
+        hasNext_ = false;
+    }
+}
+
 inline void AStarSearch::Relax(int nb, int x, int z, int32_t straight, int32_t diagonal, int parent, int dir) {
     Record& r = records_[nb];
     if (r.generation != generation_) {
@@ -127,7 +153,8 @@ inline void AStarSearch::Relax(int nb, int x, int z, int32_t straight, int32_t d
         r.diagonal = diagonal;
         r.parent = parent;
         r.dir = static_cast<int8_t>(dir);
-        HeapPush(Entry(nb, x, z, straight, diagonal));
+        r.heapIndex = -2;  // not on the heap yet: it may be expanded next without ever going there
+        Offer(Entry(nb, x, z, straight, diagonal));
         return;
     }
     // Closed nodes stay closed: the octile heuristic is consistent with these moves.
@@ -255,7 +282,10 @@ void AStarSearch::Begin(int startNode, int goalNode) {
     const int area = graph_.Area(startNode);
     reachesGoal_ = goalValid && graph_.Node(goalNode).walkable && graph_.Area(goalNode) == area;
     goal_ = reachesGoal_ ? goalNode : startNode;
+    charge_ = 0;
     if (goalValid && !reachesGoal_) {
+        // The pass below costs about as much as one expansion per 64 nodes; the first slice pays for it.
+        charge_ = count / 64;
         // The goal lies beyond this area: head for the area's node closest to it
         // (of equals, the one nearest the start) instead of exhausting the area.
         goalX_ = goalNode % width_;
@@ -288,6 +318,7 @@ void AStarSearch::Begin(int startNode, int goalNode) {
     s.straight = s.diagonal = 0;
     s.parent = -1;
     s.dir = -1;
+    hasNext_ = false;
     HeapPush(Entry(startNode, startNode % width_, startNode / width_, 0, 0));
     running_ = true;
 }
@@ -301,9 +332,22 @@ bool AStarSearch::Run(int& budget) {
         nodePath_.clear();
         return true;
     }
-    while (heapSize_ > 0) {
-        if (budget <= 0) return false;
-        const int cur = HeapPop();
+    budget -= charge_;
+    charge_ = 0;
+    while (hasNext_ || heapSize_ > 0) {
+        if (budget <= 0) {
+            if (hasNext_) HeapPush(next_);  // the next slice starts from the heap alone
+            hasNext_ = false;
+            return false;
+        }
+        int cur;
+        if (hasNext_) {
+            cur = next_.node;
+            records_[cur].heapIndex = -1;
+            hasNext_ = false;
+        } else {
+            cur = HeapPop();
+        }
         if (cur == goal_) {
             Finish(cur, reachesGoal_);
             return true;
@@ -318,6 +362,7 @@ bool AStarSearch::Run(int& budget) {
             ExpandNeighbours(cur);
             --budget;
         }
+        SettleNext();
     }
     // Unreachable with correct areas; should it happen, a plain search settles it.
     if (jump_) {

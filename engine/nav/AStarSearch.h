@@ -77,11 +77,11 @@ public:
     // The same in slices: Begin sets the search up (no expansion yet), each Run
     // spends at most `budget` node expansions (taking them off it) and returns
     // true once the search is over. A jump-point expansion counts one more for
-    // every 16 nodes its scans step over, so the budget bounds time either way.
+    // every 16 nodes its scans step over, and the pass that finds the closest
+    // node to an unreachable goal one per 64 nodes, so the budget bounds time.
     // A search whose graph changed since Begin ends with NoStart.
     void Begin(int startNode, int goalNode);
     bool Run(int& budget);
-    bool Running() const { return running_; }
     // Counted so far while running; final once Run returned true.
     const PathResult& Result() const { return result_; }
     // Bumped by every Begin, so a caller can tell its sliced search was replaced.
@@ -97,11 +97,11 @@ private:
         int32_t straight = 0;   // moves from the start along an axis
         int32_t diagonal = 0;   // and diagonal ones
         int parent = -1;        // previous node (previous jump point with jump points)
-        int heapIndex = -1;     // position in heap_, -1 when closed
+        int heapIndex = -1;     // position in heap_, -1 when closed, -2 while held for the next expansion
         uint32_t generation = 0;  // record valid when equal to generation_
-        int8_t dir = -1;        // direction of the move in (jump points only), -1 at the start
+        int8_t dir = -1;        // direction of the move in, -1 at the start
     };
-    // Keys live in the heap so that sifting never reads the records.
+    // Keys live in the heap so that comparisons never read the records.
     struct OpenEntry {
         double f;
         float h;   // on equal f, the smaller h (deeper node) first
@@ -113,7 +113,10 @@ private:
     OpenEntry Entry(int node, int x, int z, int32_t straight, int32_t diagonal) const;
 
     void Prepare();
+    static bool Before(const OpenEntry& a, const OpenEntry& b);
     void HeapPush(const OpenEntry& e);
+    void Offer(const OpenEntry& e);
+    void SettleNext();
     int HeapPop();
     void HeapUp(int pos, OpenEntry e);
     void HeapDown(int pos, OpenEntry e);
@@ -131,6 +134,8 @@ private:
     std::vector<Record> records_;
     std::vector<OpenEntry> heap_;
     int heapSize_ = 0;
+    OpenEntry next_{};      // the node to expand next when hasNext_, kept off the heap
+    bool hasNext_ = false;
     std::vector<int> nodePath_;
     std::vector<uint8_t> links_;  // copy of the graph's connection masks, one byte per node
     uint32_t linksVersion_ = 0;
@@ -148,6 +153,7 @@ private:
     bool reachesGoal_ = false;
     int goalX_ = 0, goalZ_ = 0;
     int offset_[8] = {};
+    int charge_ = 0;         // expansions' worth of work Begin did, taken off the first Run's budget
     int scanned_ = 0;        // nodes stepped over by the jumps of one expansion
 };
 

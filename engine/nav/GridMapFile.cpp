@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/content/TextFile.h"
 #include "engine/nav/GridGraph.h"
 
 namespace engine {
@@ -59,15 +58,9 @@ bool ParseDouble(std::string_view s, double& v, int& decimals) {
 std::string At(const std::string& name, int line) { return name + ":" + std::to_string(line) + ": "; }
 
 bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open file";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    if (ReadTextFile(path, text)) return true;
+    error = path + ": cannot open file";
+    return false;
 }
 
 // "key value" header line of a map.
@@ -109,9 +102,17 @@ bool GridMapFile::ParseMap(std::string_view text, const std::string& name, GridM
         error = At(name, lines.Number()) + "expected 'map'";
         return false;
     }
+    // Every cell is a byte of the text: a header asking for more cells than the file holds is refused before
+    // the grid is made (a large enough header would otherwise take all memory).
+    const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (cells > text.size()) {
+        error = At(name, lines.Number()) + "header says " + std::to_string(width) + " x " + std::to_string(height) +
+                " cells, more than the file holds";
+        return false;
+    }
     out.width = width;
     out.height = height;
-    out.passable.assign(static_cast<size_t>(width) * height, false);
+    out.passable.assign(cells, false);
     for (int y = 0; y < height; ++y) {
         if (!lines.Next(line)) {
             error = At(name, lines.Number()) + "map has " + std::to_string(y) + " rows, header says " + std::to_string(height);

@@ -28,12 +28,12 @@ void PathService::Grow(int capacity) {
     head_ = 0;
 }
 
-void PathService::AddRequester(PathRequester* r) {
+void PathService::AddRequester(PathRequester*) {
     ++requesters_;
     Grow(std::max({kInitialCapacity, requesters_, static_cast<int>(ring_.size())}));
 }
 
-void PathService::RemoveRequester(PathRequester* r) { requesters_ = std::max(requesters_ - 1, 0); }
+void PathService::RemoveRequester(PathRequester*) { requesters_ = std::max(requesters_ - 1, 0); }
 
 void PathService::Enqueue(PathRequester* r) {
     if (r->queued_) return;  // the waiting entry now carries the new request

@@ -32,7 +32,7 @@ public:
     // After the physics system, so contact callbacks of the step have run.
     int order() const override { return 100; }
 
-    // Searches per physics step [Limit: >= 1]; the rest wait for later steps.
+    // Results per physics step [Limit: >= 1]; the rest wait for later steps.
     // A level has about a dozen characters re-planning every few seconds.
     int maxRequestsPerStep = 8;
     // Node expansions per physics step over all searches [Limit: >= 1]. With

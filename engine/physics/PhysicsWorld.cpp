@@ -2,7 +2,9 @@
 
 // Padded<btBoxShape> below makes this file emit btBoxShape's inline virtuals, one of which (getPlane) GCC
 // suspects of reading an uninitialised vector; the warning is about Bullet's header, not our code.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -437,7 +439,7 @@ void PhysicsWorld::ApplyMotions(float dt) {
     }
 }
 
-void PhysicsWorld::WriteBack(float dt) {
+void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_) {
         btRigidBody* r = b->body_.get();
         const bool moved = b->hasMoveTarget_ || b->hasRotationTarget_;
@@ -479,7 +481,7 @@ void PhysicsWorld::FixedStep(float dt) {
     ++stepCount_;
     // Bullet leaves the boxes where the step began; queries and trigger tests after it need the new ones.
     world_->updateAabbs();
-    WriteBack(dt);
+    WriteBack();
 }
 
 void PhysicsWorld::AfterFixedStep() { contacts_->Update(); }

@@ -155,7 +155,7 @@ private:
     void BreakJointsOf(Rigidbody* b);
     void PrepareJoints();
     void ApplyMotions(float dt);
-    void WriteBack(float dt);
+    void WriteBack();
     void RememberSynced();
 
     Vector3 gravity_{0, -9.81f, 0};

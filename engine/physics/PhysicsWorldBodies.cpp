@@ -158,7 +158,8 @@ void PhysicsWorld::BodyFilter(const Rigidbody* b, std::uint32_t& group, std::uin
     group = 0;
     mask = 0;
     for (int i = 0, n = b->compound_->getNumChildShapes(); i < n; ++i)
-        if (auto* c = static_cast<const Collider*>(b->compound_->getChildShape(i)->getUserPointer())) group |= LayerBit(c);
+        if (auto* c = static_cast<const Collider*>(b->compound_->getChildShape(i)->getUserPointer()))
+            group |= LayerBit(c);
     if (!group) group = LayerBit(b);
     for (int layer = 0; layer < 32; ++layer)
         if (group & (1u << layer)) mask |= layerMasks_[layer];
@@ -169,7 +170,8 @@ void PhysicsWorld::UpdateBodyFilter(Rigidbody* b) {
     if (!proxy) return;
     std::uint32_t group, mask;
     BodyFilter(b, group, mask);
-    if (proxy->m_collisionFilterGroup == static_cast<int>(group) && proxy->m_collisionFilterMask == static_cast<int>(mask))
+    if (proxy->m_collisionFilterGroup == static_cast<int>(group) &&
+        proxy->m_collisionFilterMask == static_cast<int>(mask))
         return;
     proxy->m_collisionFilterGroup = static_cast<int>(group);
     proxy->m_collisionFilterMask = static_cast<int>(mask);

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/platform/BrowserLoop.h"
 #include "engine/platform/DemoScene.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/RunStats.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UISystem.h"
@@ -54,6 +57,48 @@ void WindowSize(const RunOptions& o, int& w, int& h) {
     }
 }
 
+// Sleeps out the rest of each frame when the swap does not wait for the display: swap interval refused, or
+// frames that keep coming much faster than the refresh rate although it was accepted (virtual displays).
+class FramePacer {
+public:
+    FramePacer(int maxFps, bool vsync) : vsync_(vsync) {
+        period_ = maxFps > 0 ? SDL_GetPerformanceFrequency() / static_cast<Uint64>(maxFps) : 0;
+        next_ = SDL_GetPerformanceCounter() + period_;
+    }
+    void AfterSwap() {
+        if (period_ == 0) return;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (vsync_) {
+            // Trust vsync only if frames take most of a period on their own; check the first 30.
+            if (++checked_ <= kCheckFrames) {
+                fast_ += (now - last_) < period_ * 4 / 5 ? 1 : 0;
+                last_ = now;
+                if (checked_ == kCheckFrames && fast_ > kCheckFrames / 2) vsync_ = false;
+            }
+            next_ = now + period_;
+            return;
+        }
+        if (now < next_) {
+            SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+            next_ += period_;
+        } else {
+            next_ = now + period_;  // behind: start a fresh schedule rather than rushing to catch up
+        }
+    }
+
+private:
+    static constexpr int kCheckFrames = 30;
+    bool vsync_;
+    Uint64 period_ = 0, next_ = 0, last_ = 0;
+    int checked_ = 0, fast_ = 0;
+};
+
+void PrintStats(const RunStats& stats, std::chrono::steady_clock::time_point start) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s\n", stats.Line(seconds, RunStats::PeakRssMb()).c_str());
+    std::fflush(stdout);
+}
+
 void UpdateScreenSize(SDL_Window* window) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
@@ -73,11 +118,18 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
 #endif
     Engine engine(config);
     Screen::SetSize(options.width, options.height);
+    RunStats stats;
     if (options.headless) {
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
         if (!startup()) return 1;
-        while (!Done(engine, options)) engine.Tick(options.headlessFrameTime);
+        const auto start = std::chrono::steady_clock::now();
+        Renderer* renderer = options.stats ? &engine.System<Renderer>() : nullptr;
+        while (!Done(engine, options)) {
+            engine.Tick(options.headlessFrameTime);
+            if (renderer) stats.AddFrame(renderer->stats());
+        }
+        if (renderer) PrintStats(stats, start);
         if (!options.screenshot.empty()) {
             Log::Error(options.screenshot + ": no screenshot in a headless run (nothing is drawn); run with a window or "
                        "SDL_VIDEODRIVER=offscreen");
@@ -118,7 +170,8 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         return 1;
     }
     const bool offscreen = Offscreen();
-    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    const bool vsync = !offscreen && SDL_GL_SetSwapInterval(1) == 0;
+    if (offscreen) SDL_GL_SetSwapInterval(0);
     UpdateScreenSize(window);
     Renderer& renderer = engine.System<Renderer>();
     int status = 0;
@@ -133,6 +186,8 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
     if (status == 0 && options.demo) DemoScene::Build();
 
     Uint64 last = SDL_GetPerformanceCounter();
+    FramePacer pacer(offscreen ? 0 : options.maxFps, vsync);
+    const auto start = std::chrono::steady_clock::now();
     while (status == 0 && !Done(engine, options)) {
         SDL_Event ev;
         float scale = Screen::dpiScale();
@@ -146,11 +201,14 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
         last = now;
         engine.Tick(dt);
+        if (options.stats) stats.AddFrame(renderer.stats());
         // The picture of the last frame, read before the swap leaves the back buffer undefined.
         if (!options.screenshot.empty() && Done(engine, options) && !renderer.SaveScreenshot(options.screenshot)) status = 1;
         SDL_GL_SwapWindow(window);
         if (offscreen) renderer.FinishFrame();
+        pacer.AfterSwap();
     }
+    if (options.stats) PrintStats(stats, start);
     renderer.DetachDevice();
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);

@@ -14,6 +14,10 @@ struct RunOptions {
     bool demo = false;            // show the built-in demo scene (no content needed)
     int width = 720, height = 1280;
     float headlessFrameTime = 1.0f / 60.0f;
+    bool stats = false;           // print the RunStats line at exit
+    // [Units: frames/s] cap of a window whose swaps do not wait for the display (no vsync); 0: no cap.
+    // Off-screen surfaces have no display to pace to and are never capped.
+    int maxFps = 60;
 };
 
 // The main loop: headless (fixed frame time, as fast as the CPU allows) or in a window.

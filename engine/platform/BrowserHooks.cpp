@@ -6,6 +6,7 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 
 extern "C" {
@@ -24,6 +25,18 @@ EMSCRIPTEN_KEEPALIVE const char* tamblewick_scene() {
     static std::string name;
     name = engine::Engine::Current() ? engine::SceneManager::Get().activeSceneName() : std::string();
     return name.c_str();
+}
+
+// The touches of this frame as "id x y;" in pixels from the bottom-left (the mouse's left button is id -1).
+EMSCRIPTEN_KEEPALIVE const char* tamblewick_touches() {
+    static std::string text;
+    text.clear();
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        const engine::Touch t = engine::Input::GetTouch(i);
+        text += std::to_string(t.fingerId) + " " + std::to_string(static_cast<int>(t.position.x)) + " " +
+                std::to_string(static_cast<int>(t.position.y)) + ";";
+    }
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE double tamblewick_frames() {

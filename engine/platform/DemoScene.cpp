@@ -31,7 +31,7 @@ void Shape(const char* name, const char* mesh, const Vector3& pos, const Vector3
     go->transform()->SetLocalScale(scale);
     go->transform()->SetLocalEulerAngles(euler);
     auto* r = go->AddComponent<MeshRenderer>();
-    r->mesh = mesh;
+    r->SetMesh(mesh);
     r->SetMaterial(mat);
 }
 }  // namespace

@@ -1,12 +1,12 @@
 #include "engine/render/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/JsonText.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
 
@@ -38,7 +38,9 @@ bool ReadKeys(const nlohmann::json& j, std::vector<AnimatorController::Key>& out
     if (!j.is_array()) return false;
     for (const auto& k : j) {
         float v[3];
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !ReadFloats(k[1], v, 3)) return false;
+        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !NumberFits<float>(k[0].get<double>()) ||
+            !ReadFloats(k[1], v, 3))
+            return false;
         out.push_back({k[0].get<float>(), {v[0], v[1], v[2]}});
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
@@ -48,8 +50,9 @@ bool ReadKeys(const nlohmann::json& j, std::vector<AnimatorController::Key>& out
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::string& text, const std::string& file,
                                                                      const std::string& name) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (!ParseJsonText(text, file, j)) return nullptr;
+    if (!j.is_object()) {
         Log::Error(file + ": not a JSON object");
         return nullptr;
     }
@@ -72,12 +75,14 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
                     Log::Error(file + ": clip \"" + clip.name + "\" must be an object");
                     continue;
                 }
-                clip.length = cj.value("length", 1.0f);
+                clip.length = cj.contains("length") && cj["length"].is_number() && NumberFits<float>(cj["length"].get<double>())
+                                  ? cj["length"].get<float>()
+                                  : (cj.contains("length") ? 0.0f : 1.0f);
                 if (!(clip.length > 0)) {
                     Log::Error(file + ": clip \"" + clip.name + "\": \"length\" must be above 0; using 1");
                     clip.length = 1.0f;
                 }
-                clip.loop = cj.value("loop", true);
+                clip.loop = !(cj.contains("loop") && cj["loop"].is_boolean()) || cj["loop"].get<bool>();
                 if (cj.contains("tracks") && cj["tracks"].is_object())
                     for (auto t = cj["tracks"].begin(); t != cj["tracks"].end(); ++t) {
                         Track track;
@@ -102,7 +107,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
             if (!sj.is_object()) continue;
             if (sj.contains("when") && sj["when"].is_object())
                 for (auto w = sj["when"].begin(); w != sj["when"].end(); ++w) {
-                    if (!w.value().is_number_integer()) {
+                    if (!w.value().is_number_integer() || !NumberFits<int>(w.value().get<double>())) {
                         Log::Error(file + ": state condition \"" + w.key() + "\" must be an integer");
                         continue;
                     }
@@ -110,7 +115,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
                         Log::Error(file + ": state condition on \"" + w.key() + "\", which is not a listed parameter");
                     st.when.push_back({Animator::StringToHash(w.key()), w.value().get<int>()});
                 }
-            std::string clipName = sj.value("clip", std::string());
+            std::string clipName = sj.contains("clip") && sj["clip"].is_string() ? sj["clip"].get<std::string>() : "";
             if (!clipName.empty()) {
                 st.clip = c->FindClip(clipName);
                 if (st.clip < 0) Log::Error(file + ": state plays \"" + clipName + "\", which is not among the clips");
@@ -123,11 +128,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
 namespace {
 const bool kControllerLoader = [] {
     Resources::RegisterLoader<AnimatorController>({".anim.json"}, [](const std::string& path, const std::string& key) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text, error;
+        if (!ReadTextFile(path, text, &error)) {
+            Log::Error(error);
+            return std::shared_ptr<AnimatorController>();
+        }
         auto slash = key.find_last_of('/');
-        return AnimatorController::FromJsonText(text.str(), path, key.substr(slash == std::string::npos ? 0 : slash + 1));
+        return AnimatorController::FromJsonText(text, path, key.substr(slash == std::string::npos ? 0 : slash + 1));
     });
     return true;
 }();

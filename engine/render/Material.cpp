@@ -1,10 +1,12 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "engine/content/JsonText.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -34,8 +36,23 @@ const std::vector<float>& Material::GetFloatArray(const std::string& property) c
 }
 
 void Material::SetColor(const std::string& property, const Color& value) {
-    if (property == "_Color") color = value;
-    else colors_[property] = value;
+    if (property == "_Color") {
+        color = value;
+        return;
+    }
+    colors_[property] = value;
+    if (property == "_TintColor") {
+        hasTint_ = true;
+        tint_ = value;
+    }
+}
+
+void Material::SetShader(std::string shader) {
+    shader_ = std::move(shader);
+    lighting_ = shader_ == "Unlit" || shader_ == "Particle" || shader_ == "UnlitTransparent" ? Lighting::Unlit
+                : shader_ == "Scan"                                                         ? Lighting::Scan
+                                                                                            : Lighting::Lit;
+    blending_ = IsBlendingShader(shader_);
 }
 
 Color Material::GetColor(const std::string& property) const {
@@ -49,8 +66,6 @@ bool Material::HasProperty(const std::string& property) const {
            colors_.count(property);
 }
 
-bool Material::isTransparent() const { return renderQueue >= RenderQueue::Transparent || IsBlendingShader(shaderName); }
-
 std::shared_ptr<Material> Material::Default() {
     static const auto m = [] {
         auto d = std::make_shared<Material>();
@@ -63,19 +78,20 @@ std::shared_ptr<Material> Material::Default() {
 std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& file, const std::string& name) {
     auto m = std::make_shared<Material>();
     m->name = name;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (!ParseJsonText(text, file, j)) return m;
+    if (!j.is_object()) {
         Log::Error(file + ": not a JSON object; using the default material");
         return m;
     }
     auto fail = [&](const std::string& what) { Log::Error(file + ": " + what); };
     if (j.contains("shader")) {
-        if (j["shader"].is_string()) m->shaderName = j["shader"].get<std::string>();
+        if (j["shader"].is_string()) m->SetShader(j["shader"].get<std::string>());
         else fail("\"shader\" must be a name");
     }
     if (j.contains("color") && !ReadColor(j["color"], m->color)) fail("\"color\" must be [r, g, b, a] or \"#hex\"");
     if (j.contains("renderQueue")) {
-        if (j["renderQueue"].is_number()) m->renderQueue = static_cast<int>(j["renderQueue"].get<double>());
+        if (j["renderQueue"].is_number()) m->renderQueue = static_cast<int>(std::clamp(j["renderQueue"].get<double>(), 0.0, 10000.0));
         else fail("\"renderQueue\" must be a number");
     }
     if (j.contains("mainTexture")) {
@@ -96,7 +112,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
     if (j.contains("floats")) {
         if (j["floats"].is_object()) {
             for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it)
-                if (it.value().is_number()) m->floats_[it.key()] = it.value().get<float>();
+                if (it.value().is_number() && NumberFits<float>(it.value().get<double>())) m->floats_[it.key()] = it.value().get<float>();
                 else fail("float \"" + it.key() + "\" must be a number");
         } else fail("\"floats\" must be an object");
     }
@@ -107,7 +123,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
                 bool ok = it.value().is_array();
                 if (ok)
                     for (const auto& e : it.value()) {
-                        if (!e.is_number()) { ok = false; break; }
+                        if (!e.is_number() || !NumberFits<float>(e.get<double>())) { ok = false; break; }
                         v.push_back(e.get<float>());
                     }
                 if (ok) m->floatArrays_[it.key()] = std::move(v);
@@ -134,16 +150,14 @@ std::string BaseName(const std::string& key) {
 }
 const bool kMaterialLoader = [] {
     Resources::RegisterLoader<Material>({".mat.json"}, [](const std::string& path, const std::string& key) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            Log::Error(path + ": cannot be read; using the default material");
+        std::string text, error;
+        if (!ReadTextFile(path, text, &error)) {
+            Log::Error(error + "; using the default material");
             auto m = std::make_shared<Material>(*Material::Default());
             m->name = BaseName(key);
             return m;
         }
-        return Material::FromJsonText(text.str(), path, BaseName(key));
+        return Material::FromJsonText(text, path, BaseName(key));
     });
     return true;
 }();

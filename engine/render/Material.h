@@ -28,14 +28,20 @@ struct RenderQueue {
 // by everyone holding the key: change a copy when only one object should change.
 class Material {
 public:
+    // How the shader lights a surface; decided when the shader is set, so drawing compares no names.
+    enum class Lighting { Lit, Unlit, Scan };
+
     Material() = default;
-    explicit Material(std::string shader) : shaderName(std::move(shader)) {}
+    explicit Material(std::string shader) { SetShader(std::move(shader)); }
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
     std::string name;
-    std::string shaderName = "Standard";
     Color color = Color::white();
+
+    const std::string& shader() const { return shader_; }
+    void SetShader(std::string shader);
+    Lighting lighting() const { return lighting_; }
     std::shared_ptr<Texture> mainTexture;
     // [Limit: 0..5000] see RenderQueue.
     int renderQueue = RenderQueue::Geometry;
@@ -53,7 +59,9 @@ public:
     bool HasProperty(const std::string& property) const;
 
     // Drawn in the transparent pass (queue >= 3000, or a blending shader).
-    bool isTransparent() const;
+    bool isTransparent() const { return renderQueue >= RenderQueue::Transparent || blending_; }
+    // `color` times the "_TintColor" property (white when unset): what the surface is drawn with.
+    Color drawColor() const { return hasTint_ ? color * tint_ : color; }
 
     // Parses the JSON text of a material file; problems go to the log naming `file`, valid parts are kept.
     static std::shared_ptr<Material> FromJsonText(const std::string& text, const std::string& file, const std::string& name);
@@ -65,6 +73,11 @@ public:
     const std::map<std::string, Color>& colors() const { return colors_; }
 
 private:
+    std::string shader_ = "Standard";
+    Lighting lighting_ = Lighting::Lit;
+    bool blending_ = false;
+    bool hasTint_ = false;
+    Color tint_ = Color::white();
     std::map<std::string, float> floats_;
     std::map<std::string, std::vector<float>> floatArrays_;
     std::map<std::string, Color> colors_;

@@ -35,26 +35,30 @@ std::shared_ptr<Mesh> MeshRenderer::sharedMesh() const {
     return resolved_;
 }
 
+void MeshRenderer::ResolveDrawMesh() const { drawMesh_ = sharedMesh().get(); }
+
 void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
     codeMesh_ = std::move(m);
+    drawMesh_ = nullptr;
     if (inStaticBatch) Renderer::Get().MarkStaticDirty();
 }
 
 void MeshRenderer::SetMesh(const std::string& key) {
     codeMesh_.reset();
     mesh = key;
+    drawMesh_ = nullptr;
     if (inStaticBatch) Renderer::Get().MarkStaticDirty();
 }
 
 Bounds MeshRenderer::worldBounds() const {
-    auto m = sharedMesh();
+    const Mesh* m = drawMesh();
     const Transform* t = transform();
     if (!m || !t) {
         Bounds none;
         none.center = t ? t->position() : Vector3{};
         return none;
     }
-    if (t->version() == boundsVersion_ && m.get() == boundsMesh_ && m->version() == boundsMeshVersion_) return worldBounds_;
+    if (t->version() == boundsVersion_ && m == boundsMesh_ && m->version() == boundsMeshVersion_) return worldBounds_;
     // Box of the transformed local box (exact for the box, slightly loose for rotated shapes).
     const Matrix4x4& w = t->localToWorldMatrix();
     const Bounds& b = m->bounds();
@@ -65,7 +69,7 @@ Bounds MeshRenderer::worldBounds() const {
     worldBounds_.center = c;
     worldBounds_.extents = e;
     boundsVersion_ = t->version();
-    boundsMesh_ = m.get();
+    boundsMesh_ = m;
     boundsMeshVersion_ = m->version();
     return worldBounds_;
 }
@@ -76,7 +80,10 @@ bool MeshRenderer::effectiveStatic() const {
     return go && go->GetComponentInParent<StaticBatchRoot>() != nullptr;
 }
 
-void MeshRenderer::OnEnable() { Renderer::Get().Add(this); }
+void MeshRenderer::OnEnable() {
+    drawMesh_ = nullptr;
+    Renderer::Get().Add(this);
+}
 void MeshRenderer::OnDisable() { Renderer::Get().Remove(this); }
 void MeshRenderer::OnDestroy() {
     if (registrySlot >= 0) Renderer::Get().Remove(this);

@@ -16,7 +16,7 @@ class MeshRenderer : public Component {
 public:
     // --- editor fields
     // A primitive ("cube", "sphere", "capsule", "cylinder", "plane", "quad", "cone", "roundedCube") or the key
-    // of a mesh registered by code (Mesh::Register).
+    // of a mesh registered by code (Mesh::Register). Once the renderer is enabled, change it with SetMesh.
     std::string mesh = "cube";
     // Material slots; an empty slot draws with the default material.
     std::vector<std::shared_ptr<Material>> materials;
@@ -39,6 +39,11 @@ public:
     void SetMesh(std::shared_ptr<Mesh> m);
     void SetMesh(const std::string& key);
     const std::shared_ptr<Mesh>& codeMesh() const { return codeMesh_; }
+    // What the renderer draws, resolved when the renderer is enabled or its mesh set (no look-up per frame).
+    Mesh* drawMesh() const {
+        if (!drawMesh_) ResolveDrawMesh();
+        return drawMesh_;
+    }
 
     // Inside the view of some camera at its last render.
     bool isVisible() const { return visible_; }
@@ -54,10 +59,17 @@ public:
     int registrySlot = -1;
     bool visible_ = false;
     bool inStaticBatch = false;
+    // What the last visibility test saw; while none of it and no camera changes, its verdict stands.
+    unsigned visTransformVersion = ~0u;
+    const Mesh* visMesh = nullptr;
+    unsigned visMeshVersion = 0;
+    int visLayer = -1;
     // Static by its own flag or through an ancestor carrying StaticBatchRoot.
     bool effectiveStatic() const;
 
 private:
+    void ResolveDrawMesh() const;
+    mutable Mesh* drawMesh_ = nullptr;
     mutable std::shared_ptr<Mesh> resolved_;
     mutable std::string resolvedName_;
     std::shared_ptr<Mesh> codeMesh_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -28,20 +29,20 @@ in vec3 aPos;
 in vec3 aNormal;
 in vec2 aUV;
 in vec4 aColor;
-uniform mat4 uModel;
+in mat4 aModel;   // per instance
+in vec4 aTint;    // per instance: the material's colour
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vLocal;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vUV = aUV;
-    vColor = aColor;
+    vColor = aColor * aTint;
     vLocal = aPos;
     gl_Position = uViewProj * w;
 }
@@ -55,7 +56,6 @@ in vec4 vColor;
 in vec3 vLocal;
 out vec4 fragColor;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -66,7 +66,7 @@ uniform vec3 uCamPos;
 uniform float uArray[256];  // scan distances, -1 for no hit
 uniform vec2 uScan;         // half-angle (degrees), reach (units)
 void main() {
-    vec4 c = uColor * texture(uTex, vec2(vUV.x, 1.0 - vUV.y)) * vColor;
+    vec4 c = texture(uTex, vec2(vUV.x, 1.0 - vUV.y)) * vColor;
     if (uMode == 0) {
         float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
         c.rgb *= uAmbient + uLightColor * d;
@@ -131,14 +131,18 @@ GLuint Compile(GLenum type, const char* body, const char* what) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* what, std::initializer_list<const char*> attributes) {
+struct Attribute {
+    const char* name;
+    GLuint location;
+};
+
+GLuint Link(const char* vs, const char* fs, const char* what, std::initializer_list<Attribute> attributes) {
     GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fs, what);
     if (!v || !f) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
-    GLuint loc = 0;
-    for (const char* a : attributes) glBindAttribLocation(p, loc++, a);
+    for (const Attribute& a : attributes) glBindAttribLocation(p, a.location, a.name);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -155,14 +159,11 @@ GLuint Link(const char* vs, const char* fs, const char* what, std::initializer_l
 }
 
 struct MeshUniforms {
-    GLint model, viewProj, normalMat, tex, color, lightDir, lightColor, ambient, mode, fog, fogColor, camPos, array, scan;
+    GLint viewProj, tex, lightDir, lightColor, ambient, mode, fog, fogColor, camPos, array, scan;
 };
 
-void NormalMatrix(const Matrix4x4& model, float out[9]) {
-    Matrix4x4 n = model.inverse().transpose();
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = n.at(r, c);
-}
+// Vertex attribute slots of the mesh program; a mat4 takes four.
+constexpr GLuint kModelSlot = 4, kTintSlot = 8;
 
 }  // namespace
 
@@ -186,6 +187,7 @@ struct RenderDevice::Impl {
     std::shared_ptr<Texture> softDot;  // particles without a texture
     GLuint dynVao = 0, dynVbo = 0;     // billboards
     GLuint uiVao = 0, uiVbo = 0;
+    GLuint instanceVbo = 0;  // per-instance model and colour, refilled for each batch
     std::vector<float> scratch;               // reused vertex staging (meshes rebuilt every frame)
     std::vector<std::uint32_t> scratchIndices;
     int width = 0, height = 0;
@@ -222,6 +224,7 @@ struct RenderDevice::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
             SetMeshLayout();
+            SetInstanceLayout(instanceVbo);
         }
         if (g.version == m.version()) return g;
         const auto& v = m.vertices();
@@ -267,13 +270,24 @@ struct RenderDevice::Impl {
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     }
 
+    // The instance attributes read the whole instance buffer from its start; each batch refills it.
+    static void SetInstanceLayout(GLuint buffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        const GLsizei stride = sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(kModelSlot + c);
+            glVertexAttribPointer(kModelSlot + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(c * 4 * sizeof(float)));
+            glVertexAttribDivisor(kModelSlot + c, 1);
+        }
+        glEnableVertexAttribArray(kTintSlot);
+        glVertexAttribPointer(kTintSlot, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(kTintSlot, 1);
+    }
+
     void ApplyMaterial(const Material& m, int mode, Texture* fallback) {
         Texture* tex = m.mainTexture ? m.mainTexture.get() : fallback;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(tex));
-        Color c = m.color;
-        if (m.HasProperty("_TintColor")) c = c * m.GetColor("_TintColor");
-        glUniform4f(mu.color, c.r, c.g, c.b, c.a);
         glUniform1i(mu.mode, mode);
         if (mode == 2) {
             const auto& arr = m.GetFloatArray("_FloatArray");
@@ -310,6 +324,7 @@ RenderDevice::~RenderDevice() {
         glDeleteBuffers(1, &m.dynVbo);
         glDeleteVertexArrays(1, &m.dynVao);
     }
+    if (m.instanceVbo) glDeleteBuffers(1, &m.instanceVbo);
     if (m.uiVao) {
         glDeleteBuffers(1, &m.uiVbo);
         glDeleteVertexArrays(1, &m.uiVao);
@@ -321,12 +336,14 @@ RenderDevice::~RenderDevice() {
 
 bool RenderDevice::Init() {
     Impl& m = *impl_;
-    m.meshProgram = Link(kMeshVS, kMeshFS, "mesh", {"aPos", "aNormal", "aUV", "aColor"});
-    m.uiProgram = Link(kUIVS, kUIFS, "screen widget", {"aPos", "aUV", "aColor"});
+    m.meshProgram = Link(kMeshVS, kMeshFS, "mesh",
+                         {{"aPos", 0}, {"aNormal", 1}, {"aUV", 2}, {"aColor", 3}, {"aModel", kModelSlot}, {"aTint", kTintSlot}});
+    m.uiProgram = Link(kUIVS, kUIFS, "screen widget", {{"aPos", 0}, {"aUV", 1}, {"aColor", 2}});
     if (!m.meshProgram || !m.uiProgram) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(m.meshProgram, n); };
-    m.mu = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uTex"), u("uColor"), u("uLightDir"), u("uLightColor"),
-            u("uAmbient"), u("uMode"), u("uFog"), u("uFogColor"), u("uCamPos"), u("uArray"), u("uScan")};
+    m.mu = {u("uViewProj"), u("uTex"), u("uLightDir"), u("uLightColor"), u("uAmbient"), u("uMode"), u("uFog"),
+            u("uFogColor"), u("uCamPos"), u("uArray"), u("uScan")};
+    glGenBuffers(1, &m.instanceVbo);
     m.uiScreen = glGetUniformLocation(m.uiProgram, "uScreen");
     m.uiTex = glGetUniformLocation(m.uiProgram, "uTex");
     glUseProgram(m.meshProgram);
@@ -429,25 +446,25 @@ void RenderDevice::SetScene(const SceneConstants& c) {
     glCullFace(GL_BACK);
 }
 
-int RenderDevice::DrawMesh(Mesh& mesh, int subMesh, const Material& material, const Matrix4x4& model) {
+int RenderDevice::DrawMeshInstances(Mesh& mesh, int subMesh, const Material& material, const Instance* instances,
+                                    int count) {
     Impl& m = *impl_;
+    if (count <= 0) return 0;
     GpuMesh& g = m.Upload(mesh);
     if (subMesh < 0 || subMesh >= static_cast<int>(g.subs.size()) || g.subs[subMesh].second == 0) return 0;
     glUseProgram(m.meshProgram);
-    const std::string& sh = material.shaderName;
-    int mode = sh == "Unlit" || sh == "Particle" || sh == "UnlitTransparent" ? 1 : (sh == "Scan" ? 2 : 0);
+    const int mode = material.lighting() == Material::Lighting::Unlit ? 1 : material.lighting() == Material::Lighting::Scan ? 2 : 0;
     m.ApplyMaterial(material, mode, Texture::White().get());
     // Transparent surfaces (and the scan fan) show both sides.
     if (material.isTransparent()) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
-    glUniformMatrix4fv(m.mu.model, 1, GL_FALSE, model.m);
-    float nm[9];
-    NormalMatrix(model, nm);
-    glUniformMatrix3fv(m.mu.normalMat, 1, GL_FALSE, nm);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.subs[subMesh].second), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<size_t>(g.subs[subMesh].first) * sizeof(std::uint32_t)));
-    return static_cast<int>(g.subs[subMesh].second / 3);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances, GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(g.subs[subMesh].second), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(g.subs[subMesh].first) * sizeof(std::uint32_t)),
+                            count);
+    return static_cast<int>(g.subs[subMesh].second / 3) * count;
 }
 
 int RenderDevice::DrawBillboards(const Billboard* quads, int count, const Material* material, const Vector3& right,
@@ -478,11 +495,12 @@ int RenderDevice::DrawBillboards(const Billboard* quads, int count, const Materi
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    Matrix4x4 id;
-    glUniformMatrix4fv(m.mu.model, 1, GL_FALSE, id.m);
-    float nm[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    glUniformMatrix3fv(m.mu.normalMat, 1, GL_FALSE, nm);
+    // Quads come in world space: the instance slots (no arrays here) read identity and the material colour.
     glBindVertexArray(m.dynVao);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(kModelSlot + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
+    const Color tint = mat.drawColor();
+    glVertexAttrib4f(kTintSlot, tint.r, tint.g, tint.b, tint.a);
     glBindBuffer(GL_ARRAY_BUFFER, m.dynVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.scratch.size() * sizeof(float)), m.scratch.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, count * 6);

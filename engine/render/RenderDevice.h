@@ -48,8 +48,14 @@ public:
         float fogStart = 0, fogEnd = 1;
     };
     void SetScene(const SceneConstants& c);
-    // Draws one sub-mesh with a material and a model matrix; returns the triangles drawn.
-    int DrawMesh(Mesh& mesh, int subMesh, const Material& material, const Matrix4x4& model);
+    // One copy of a mesh in a batch: where it stands and the colour it is drawn with.
+    struct Instance {
+        Matrix4x4 model;
+        Color color;
+    };
+    // Draws `count` copies of one sub-mesh in one call; the material gives everything but the colour.
+    // Returns the triangles drawn.
+    int DrawMeshInstances(Mesh& mesh, int subMesh, const Material& material, const Instance* instances, int count);
 
     // Camera-facing quads in world space (particles): centre, size, colour per quad.
     struct Billboard {

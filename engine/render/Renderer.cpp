@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -64,17 +65,44 @@ struct Frustum {
     }
 };
 
+const Matrix4x4 kIdentity;
+
 }  // namespace
 
-// One draw: a sub-mesh with a material at a pose.
+// One draw before merging: a sub-mesh with a material at a pose.
 struct DrawItem {
     Mesh* mesh;
     int subMesh;
     const Material* material;
-    Matrix4x4 model;
+    const Matrix4x4* model;  // the transform's own matrix (nothing moves while a frame is drawn)
+    // Copied from the material so sorting reads no material.
+    const Texture* texture;
+    Material::Lighting lighting;
     int queue;
     bool transparent;
     float distance;
+};
+
+namespace {
+
+DrawItem MakeDraw(Mesh* mesh, int subMesh, const Material* m, const Matrix4x4* model, float distance) {
+    return {mesh, subMesh, m, model, m->mainTexture.get(), m->lighting(), m->renderQueue, m->isTransparent(), distance};
+}
+
+// Copies merge when everything but the colour matches. The scan shader reads per-material arrays, so only
+// the material itself matches there.
+bool Mergeable(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.queue == b.queue && a.transparent == b.transparent &&
+           (a.material == b.material ||
+            (a.lighting == b.lighting && a.lighting != Material::Lighting::Scan && a.texture == b.texture));
+}
+
+}  // namespace
+
+// Consecutive sorted draws that go out as one instanced call.
+struct DrawBatch {
+    int first;
+    int count;
 };
 
 // Static geometry of one material on one layer, merged in world space.
@@ -96,6 +124,14 @@ struct StaticMember {
 
 struct Renderer::Impl {
     std::vector<DrawItem> draws;
+    std::vector<DrawBatch> drawBatches;
+    std::vector<RenderDevice::Instance> instances;
+    // The camera being drawn.
+    Matrix4x4 view, projection;
+    Frustum frustum;
+    Vector3 camPos, camFwd;
+    // One camera and no visibility callback since its test: the draw pass can take the verdicts as they are.
+    bool visibilityCurrent = false;
     std::vector<StaticBatch> batches;
     std::vector<StaticMember> members;
     std::vector<std::pair<Ref<MeshRenderer>, bool>> visibilityEvents;
@@ -104,10 +140,17 @@ struct Renderer::Impl {
     std::vector<std::pair<float, ParticleSystem*>> particleOrder;
     std::vector<Camera*> cameraOrder;
     std::vector<Frustum> frustums;
+    // The cameras of the last visibility pass: when they see exactly the same, unchanged renderers keep
+    // their verdicts.
+    std::vector<Frustum> lastFrustums;
+    std::vector<const Camera*> lastCameras;
+    std::vector<std::uint32_t> lastMasks;
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     impl_->draws.reserve(1024);
+    impl_->drawBatches.reserve(256);
+    impl_->instances.reserve(1024);
     impl_->visibilityEvents.reserve(256);
 }
 
@@ -121,6 +164,7 @@ Renderer& Renderer::Get() { return Engine::Get().System<Renderer>(); }
 
 void Renderer::Add(MeshRenderer* r) {
     AddTo(renderers_, r);
+    r->visTransformVersion = ~0u;  // tested afresh
     if (r->effectiveStatic()) staticDirty_ = true;
 }
 void Renderer::Remove(MeshRenderer* r) {
@@ -205,9 +249,9 @@ void Renderer::RebuildStaticBatches() {
     std::map<const Material*, int> materialIds;
     for (auto* r : renderers_) {
         if (!r->effectiveStatic()) continue;
-        auto mesh = r->sharedMesh();
+        Mesh* mesh = r->drawMesh();
         if (!mesh) continue;
-        StaticMember member{r, r->transform()->version(), mesh.get(), {}};
+        StaticMember member{r, r->transform()->version(), mesh, {}};
         int slots = std::max<int>(static_cast<int>(r->materials.size()), 1);
         for (int s = 0; s < slots; ++s) {
             std::shared_ptr<Material> mat = s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s]
@@ -233,7 +277,7 @@ void Renderer::RebuildStaticBatches() {
         std::vector<Vector2> uv;
         std::vector<std::uint32_t> tri;
         for (auto [r, sub] : groups[g]) {
-            auto mesh = r->sharedMesh();
+            const Mesh* mesh = r->drawMesh();
             const Matrix4x4& w = r->transform()->localToWorldMatrix();
             Matrix4x4 nm = w.inverse().transpose();
             auto base = static_cast<std::uint32_t>(pos.size());
@@ -272,10 +316,29 @@ void Renderer::UpdateVisibility() {
     m.frustums.clear();
     for (Camera* c : cameras_) m.frustums.emplace_back(c->projectionMatrix() * c->worldToCameraMatrix());
     const int nCam = static_cast<int>(cameras_.size());
+    bool camerasSame = nCam == static_cast<int>(m.lastCameras.size());
+    for (int i = 0; camerasSame && i < nCam; ++i)
+        camerasSame = m.lastCameras[i] == cameras_[i] && m.lastMasks[i] == cameras_[i]->cullingMask &&
+                      std::memcmp(&m.lastFrustums[i], &m.frustums[i], sizeof(Frustum)) == 0;
+    if (!camerasSame) {
+        m.lastFrustums = m.frustums;
+        m.lastCameras.assign(cameras_.begin(), cameras_.end());
+        m.lastMasks.clear();
+        for (Camera* c : cameras_) m.lastMasks.push_back(c->cullingMask);
+    }
     const Frustum* fr = m.frustums.data();
     for (auto* r : renderers_) {
+        const Transform* t = r->transform();
+        const Mesh* mesh = r->drawMesh();
+        const int layer = r->gameObject()->layer();
+        if (camerasSame && t->version() == r->visTransformVersion && mesh == r->visMesh &&
+            (!mesh || mesh->version() == r->visMeshVersion) && layer == r->visLayer)
+            continue;
+        r->visTransformVersion = t->version();
+        r->visMesh = mesh;
+        r->visMeshVersion = mesh ? mesh->version() : 0;
+        r->visLayer = layer;
         bool seen = false;
-        int layer = r->gameObject()->layer();
         Bounds b = r->worldBounds();
         for (int i = 0; i < nCam && !seen; ++i) seen = cameras_[i]->DrawsLayer(layer) && fr[i].Intersects(b);
         if (seen != r->visible_) {
@@ -283,6 +346,7 @@ void Renderer::UpdateVisibility() {
             m.visibilityEvents.push_back({r, seen});
         }
     }
+    m.visibilityCurrent = nCam == 1 && m.visibilityEvents.empty();
     // Callbacks last: they may enable, disable or move things.
     for (auto& [ref, seen] : m.visibilityEvents) {
         MeshRenderer* r = ref.get();
@@ -298,19 +362,20 @@ void Renderer::UpdateVisibility() {
     }
 }
 
-void Renderer::Render() {
-    Impl& m = *impl_;
+void Renderer::AdvanceAnimation() {
     const float dt = Time::deltaTime();
     for (size_t i = 0; i < animators_.size(); ++i) animators_[i]->Advance(dt);
     for (size_t i = 0; i < particles_.size(); ++i) particles_[i]->Simulate(dt);
+}
 
-    // A static member that moved or changed its mesh or materials forces a rebuild (checked, never rebuilt,
-    // per frame).
+// A static member that moved or changed its mesh or materials forces a rebuild (checked, never rebuilt, per
+// frame).
+void Renderer::CheckStaticBatches() {
     if (!staticDirty_)
-        for (const auto& mem : m.members) {
+        for (const auto& mem : impl_->members) {
             MeshRenderer* r = mem.renderer;
             bool same = r->registrySlot >= 0 && r->transform()->version() == mem.transformVersion &&
-                        r->sharedMesh().get() == mem.mesh && r->materials.size() == mem.materials.size();
+                        r->drawMesh() == mem.mesh && r->materials.size() == mem.materials.size();
             for (size_t s = 0; same && s < mem.materials.size(); ++s) same = r->materials[s].get() == mem.materials[s];
             if (!same) {
                 staticDirty_ = true;
@@ -318,107 +383,146 @@ void Renderer::Render() {
             }
         }
     if (staticDirty_) RebuildStaticBatches();
+}
 
-    UpdateVisibility();
-
+void Renderer::BeginPass() {
+    Impl& m = *impl_;
     stats_ = RenderStats{0, 0, 0, 0, 0, stats_.frames + 1};
     for (auto* r : renderers_)
         if (r->visible_) ++stats_.visibleRenderers;
-
-    const int width = Screen::width(), height = Screen::height();
     m.cameraOrder.assign(cameras_.begin(), cameras_.end());
     std::stable_sort(m.cameraOrder.begin(), m.cameraOrder.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (device_) {
-        // The first camera's clear colour (black without a camera, so widgets still draw on a clean frame).
-        Color clear = m.cameraOrder.empty() ? Color::black()
-                      : RenderSettings::hasBackground ? RenderSettings::backgroundColor
-                                                      : m.cameraOrder.front()->backgroundColor;
-        device_->BeginFrame(width, height, clear);
+    if (!device_) return;
+    // The first camera's clear colour (black without a camera, so widgets still draw on a clean frame).
+    Color clear = m.cameraOrder.empty()             ? Color::black()
+                  : RenderSettings::hasBackground ? RenderSettings::backgroundColor
+                                                  : m.cameraOrder.front()->backgroundColor;
+    device_->BeginFrame(Screen::width(), Screen::height(), clear);
+}
+
+void Renderer::CollectDraws(const Camera& cam) {
+    Impl& m = *impl_;
+    m.draws.clear();
+    for (const auto& b : m.batches) {
+        if (!cam.DrawsLayer(b.layer) || !m.frustum.Intersects(b.bounds)) continue;
+        m.draws.push_back(MakeDraw(b.mesh.get(), 0, b.material, &kIdentity, Vector3::Dot(b.bounds.center - m.camPos, m.camFwd)));
+        ++stats_.staticBatches;
     }
+    const Material* fallback = Material::Default().get();
+    const bool current = m.visibilityCurrent;
+    for (auto* r : renderers_) {
+        if (r->inStaticBatch || (current ? !r->visible_ : !cam.DrawsLayer(r->gameObject()->layer()))) continue;
+        Mesh* mesh = r->drawMesh();
+        if (!mesh || mesh->subMeshCount() == 0) continue;
+        const Bounds wb = r->worldBounds();
+        if (!current && !m.frustum.Intersects(wb)) continue;
+        const Matrix4x4* model = &r->transform()->localToWorldMatrix();
+        const float dist = Vector3::Dot(wb.center - m.camPos, m.camFwd);
+        const int slots = std::max<int>(static_cast<int>(r->materials.size()), 1);
+        for (int s = 0; s < slots; ++s) {
+            const Material* mat = s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s].get() : fallback;
+            const int sub = std::min(s, mesh->subMeshCount() - 1);
+            m.draws.push_back(MakeDraw(mesh, sub, mat, model, dist));
+        }
+    }
+}
 
-    const Light* light = lights_.empty() ? nullptr : lights_.front();
+// Opaque: by queue, then by what a draw call binds (so copies end up side by side); transparent: by queue,
+// then far to near. Then runs of mergeable neighbours become batches.
+void Renderer::SortDraws() {
+    Impl& m = *impl_;
+    std::sort(m.draws.begin(), m.draws.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.transparent && a.distance != b.distance) return a.distance > b.distance;
+        if (a.lighting != b.lighting) return a.lighting < b.lighting;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+        return a.material < b.material;
+    });
+    m.drawBatches.clear();
+    const int n = static_cast<int>(m.draws.size());
+    for (int i = 0; i < n; ++i) {
+        if (!m.drawBatches.empty()) {
+            DrawBatch& last = m.drawBatches.back();
+            if (Mergeable(m.draws[last.first], m.draws[i])) {
+                ++last.count;
+                continue;
+            }
+        }
+        m.drawBatches.push_back({i, 1});
+    }
+}
+
+void Renderer::SubmitDraws() {
+    Impl& m = *impl_;
+    for (const DrawItem& d : m.draws) stats_.triangles += static_cast<int>(d.mesh->GetTriangles(d.subMesh).size() / 3);
+    stats_.drawCalls += static_cast<int>(m.drawBatches.size());
+    if (!device_) return;
+
+    RenderDevice::SceneConstants sc;
+    sc.view = m.view;
+    sc.projection = m.projection;
+    sc.cameraPosition = m.camPos;
+    if (const Light* light = lights_.empty() ? nullptr : lights_.front()) {
+        sc.lightDirection = light->transform()->forward();
+        sc.lightColor = light->color * light->intensity;
+    } else {
+        sc.lightColor = Color::black();
+    }
+    sc.ambient = RenderSettings::ambientLight;
+    sc.fog = RenderSettings::fog;
+    sc.fogColor = RenderSettings::fogColor;
+    sc.fogStart = RenderSettings::fogStartDistance;
+    sc.fogEnd = RenderSettings::fogEndDistance;
+    device_->SetScene(sc);
+    for (const DrawBatch& b : m.drawBatches) {
+        m.instances.clear();
+        for (int i = b.first; i < b.first + b.count; ++i)
+            m.instances.push_back({*m.draws[i].model, m.draws[i].material->drawColor()});
+        const DrawItem& d = m.draws[b.first];
+        device_->DrawMeshInstances(*d.mesh, d.subMesh, *d.material, m.instances.data(), b.count);
+    }
+}
+
+// Particles: after the scene, far systems first.
+void Renderer::DrawParticles(const Camera& cam) {
+    Impl& m = *impl_;
+    m.particleOrder.clear();
+    for (auto* p : particles_)
+        if (p->particleCount() > 0 && cam.DrawsLayer(p->gameObject()->layer()))
+            m.particleOrder.push_back({Vector3::Dot(p->transform()->position() - m.camPos, m.camFwd), p});
+    std::sort(m.particleOrder.begin(), m.particleOrder.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const Vector3 camRight = cam.transform()->right(), camUp = cam.transform()->up();
+    for (auto& [dist, p] : m.particleOrder) {
+        ++stats_.drawCalls;
+        stats_.triangles += 2 * p->particleCount();
+        stats_.particles += p->particleCount();
+        if (!device_) continue;
+        m.billboards.clear();
+        const auto& ps = p->particles();
+        for (int i = 0; i < p->particleCount(); ++i) m.billboards.push_back({ps[i].position, ps[i].size, ps[i].color});
+        device_->DrawBillboards(m.billboards.data(), static_cast<int>(m.billboards.size()), p->material.get(), camRight, camUp);
+    }
+}
+
+void Renderer::Render() {
+    Impl& m = *impl_;
+    AdvanceAnimation();
+    CheckStaticBatches();
+    UpdateVisibility();
+    BeginPass();
     for (Camera* cam : m.cameraOrder) {
-        const Matrix4x4 view = cam->worldToCameraMatrix();
-        const Matrix4x4 proj = cam->projectionMatrix();
-        const Frustum frustum(proj * view);
-        const Vector3 camPos = cam->transform()->position();
-        const Vector3 camFwd = cam->transform()->forward();
-
-        m.draws.clear();
-        for (const auto& b : m.batches) {
-            if (!cam->DrawsLayer(b.layer) || !frustum.Intersects(b.bounds)) continue;
-            m.draws.push_back({b.mesh.get(), 0, b.material, Matrix4x4{}, b.material->renderQueue, b.material->isTransparent(),
-                               Vector3::Dot(b.bounds.center - camPos, camFwd)});
-            ++stats_.staticBatches;
-        }
-        for (auto* r : renderers_) {
-            if (r->inStaticBatch || !cam->DrawsLayer(r->gameObject()->layer())) continue;
-            auto mesh = r->sharedMesh();
-            if (!mesh || mesh->subMeshCount() == 0) continue;
-            Bounds wb = r->worldBounds();
-            if (!frustum.Intersects(wb)) continue;
-            const Matrix4x4& model = r->transform()->localToWorldMatrix();
-            float dist = Vector3::Dot(wb.center - camPos, camFwd);
-            int slots = std::max<int>(static_cast<int>(r->materials.size()), 1);
-            for (int s = 0; s < slots; ++s) {
-                const Material* mat = s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s].get()
-                                                                                                 : Material::Default().get();
-                int sub = std::min(s, mesh->subMeshCount() - 1);
-                m.draws.push_back({mesh.get(), sub, mat, model, mat->renderQueue, mat->isTransparent(), dist});
-            }
-        }
-        // Opaque: by queue, then material (fewer state changes); transparent: by queue, then far to near.
-        std::sort(m.draws.begin(), m.draws.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.transparent != b.transparent) return !a.transparent;
-            if (a.queue != b.queue) return a.queue < b.queue;
-            if (a.transparent) return a.distance > b.distance;
-            if (a.material != b.material) return a.material < b.material;
-            return a.mesh < b.mesh;
-        });
-
-        if (device_) {
-            RenderDevice::SceneConstants sc;
-            sc.view = view;
-            sc.projection = proj;
-            sc.cameraPosition = camPos;
-            if (light) {
-                sc.lightDirection = light->transform()->forward();
-                sc.lightColor = light->color * light->intensity;
-            } else {
-                sc.lightColor = Color::black();
-            }
-            sc.ambient = RenderSettings::ambientLight;
-            sc.fog = RenderSettings::fog;
-            sc.fogColor = RenderSettings::fogColor;
-            sc.fogStart = RenderSettings::fogStartDistance;
-            sc.fogEnd = RenderSettings::fogEndDistance;
-            device_->SetScene(sc);
-        }
-        for (const auto& d : m.draws) {
-            ++stats_.drawCalls;
-            stats_.triangles += static_cast<int>(d.mesh->GetTriangles(d.subMesh).size() / 3);
-            if (device_) device_->DrawMesh(*d.mesh, d.subMesh, *d.material, d.model);
-        }
-
-        // Particles: after the scene, far systems first.
-        m.particleOrder.clear();
-        for (auto* p : particles_)
-            if (p->particleCount() > 0 && cam->DrawsLayer(p->gameObject()->layer()))
-                m.particleOrder.push_back({Vector3::Dot(p->transform()->position() - camPos, camFwd), p});
-        std::sort(m.particleOrder.begin(), m.particleOrder.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
-        const Vector3 camRight = cam->transform()->right(), camUp = cam->transform()->up();
-        for (auto& [dist, p] : m.particleOrder) {
-            m.billboards.clear();
-            const auto& ps = p->particles();
-            for (int i = 0; i < p->particleCount(); ++i) m.billboards.push_back({ps[i].position, ps[i].size, ps[i].color});
-            ++stats_.drawCalls;
-            stats_.triangles += 2 * p->particleCount();
-            stats_.particles += p->particleCount();
-            if (device_)
-                device_->DrawBillboards(m.billboards.data(), static_cast<int>(m.billboards.size()), p->material.get(),
-                                        camRight, camUp);
-        }
+        m.view = cam->worldToCameraMatrix();
+        m.projection = cam->projectionMatrix();
+        m.frustum = Frustum(m.projection * m.view);
+        m.camPos = cam->transform()->position();
+        m.camFwd = cam->transform()->forward();
+        CollectDraws(*cam);
+        SortDraws();
+        SubmitDraws();
+        DrawParticles(*cam);
     }
 }
 

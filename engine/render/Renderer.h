@@ -26,9 +26,11 @@ struct RenderStats {
 };
 
 // The 3D pass, run after LateUpdate: animators and particles advance, each renderer's visibility to the
-// cameras is decided (OnBecameVisible / OnBecameInvisible), then, when a GL device is attached, the scene is
-// drawn: opaque passes by render queue, transparent ones back to front, with one directional light, ambient
-// and linear fog. Screen widgets draw afterwards (their own system, higher order).
+// cameras is decided (OnBecameVisible / OnBecameInvisible), then, per camera, the draws are collected, sorted
+// (opaque by render queue, transparent back to front) and merged: copies of one sub-mesh whose materials
+// differ at most in colour go out as one instanced draw, and static renderers are pre-merged per material.
+// With a GL device they are drawn with one directional light, ambient and linear fog; headless runs count the
+// same draws without drawing. Screen widgets draw afterwards (their own system, higher order).
 // Components register themselves when enabled, so no frame searches the scene.
 class Renderer : public EngineSystem {
 public:
@@ -76,8 +78,15 @@ public:
 
 private:
     struct Impl;
-    void UpdateVisibility();
+    void AdvanceAnimation();
+    void CheckStaticBatches();
     void RebuildStaticBatches();
+    void UpdateVisibility();
+    void BeginPass();
+    void CollectDraws(const Camera& cam);
+    void SortDraws();
+    void SubmitDraws();
+    void DrawParticles(const Camera& cam);
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;

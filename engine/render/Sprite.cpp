@@ -24,7 +24,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, co
 
 namespace {
 const bool kSpriteLoader = [] {
-    Resources::RegisterLoader<Sprite>({".png", ".jpg"}, [](const std::string& path, const std::string& key) {
+    Resources::RegisterLoader<Sprite>({".png", ".jpg"}, [](const std::string& /*path*/, const std::string& key) {
         auto t = Resources::Load<Texture>(key);
         auto slash = key.find_last_of('/');
         return Sprite::FromTexture(t ? t : Texture::Missing(), key.substr(slash == std::string::npos ? 0 : slash + 1));

@@ -1,10 +1,11 @@
 #include "engine/render/SpriteAtlas.h"
 
-#include <fstream>
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/JsonText.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -28,18 +29,21 @@ void SpriteAtlas::Add(std::shared_ptr<Sprite> sprite) {
 
 namespace {
 std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& path, const std::string& key) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string text, error;
+    if (!ReadTextFile(path, text, &error)) {
+        Log::Error(error);
+        return nullptr;
+    }
+    nlohmann::json j;
+    if (!ParseJsonText(text, path, j)) return nullptr;
+    if (!j.is_object()) {
         Log::Error(path + ": not a JSON object");
         return nullptr;
     }
     auto atlas = std::make_shared<SpriteAtlas>();
     auto slash = key.find_last_of('/');
     atlas->name = key.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::string texKey = j.value("texture", std::string());
+    std::string texKey = j.contains("texture") && j["texture"].is_string() ? j["texture"].get<std::string>() : "";
     atlas->texture = texKey.empty() ? nullptr
                                      : std::static_pointer_cast<Texture>(Resources::Cache().LoadTyped(typeid(Texture), texKey, true));
     if (!atlas->texture) {
@@ -62,7 +66,8 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& path, const std::strin
         auto s = std::make_shared<Sprite>();
         s->name = it.key();
         s->texture = atlas->texture;
-        float x = r[0].get<float>(), y = r[1].get<float>(), w = r[2].get<float>(), h = r[3].get<float>();
+        auto px = [&](size_t i) { return static_cast<float>(std::clamp(r[i].get<double>(), -1e6, 1e6)); };
+        float x = px(0), y = px(1), w = px(2), h = px(3);
         // Files give the top-left corner as in an image editor; sprites keep a bottom-left origin.
         s->rect = Rect(x, texH - y - h, w, h);
         atlas->Add(std::move(s));

@@ -8,6 +8,8 @@ namespace engine {
 // key-value store lives in it). `$XDG_DATA_HOME/<appFolder>` when that variable holds an absolute path, else
 // `$HOME/.local/share/<appFolder>`, else `./<appFolder>-data` (no home at all, e.g. a bare service account).
 // Empty or relative values count as unset, following the XDG base-directory rules.
+// In a browser: <appFolder> in the folder mirrored to the browser's storage (BrowserStorage); without that
+// storage EnsureFolder refuses it, so nothing pretends to be saved.
 // The folder is not created here: see EnsureFolder. `--data-dir` overrides this in app/.
 std::string DefaultDataFolder(const std::string& appFolder);
 

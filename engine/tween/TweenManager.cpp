@@ -29,17 +29,19 @@ float PunchCurve(float p, int n, float elasticity) {
     return waypoint(k) + (waypoint(k + 1) - waypoint(k)) * f;
 }
 
-// Only transform tweens target a transform; the others hold their owning component, of any type.
+// Only the transform kinds are made with a transform as target; the others (fades, value and callback tweens)
+// hold any component, which must not be read as a transform.
 Transform* TransformOf(TweenData& d) {
     switch (d.kind) {
         case TweenKind::Scale:
         case TweenKind::PunchScale:
         case TweenKind::LocalRotate:
-        case TweenKind::LookAt:
-            return static_cast<Transform*>(d.target.get());
-        default:
-            return nullptr;
+        case TweenKind::LookAt: return static_cast<Transform*>(d.target.get());
+        case TweenKind::Float:
+        case TweenKind::Vector2:
+        case TweenKind::Callback: break;
     }
+    return nullptr;
 }
 }  // namespace
 

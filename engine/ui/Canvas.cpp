@@ -22,19 +22,27 @@ float Canvas::scaleFactor() const {
     return ScaleFactorFor(Screen::width(), Screen::height(), referenceResolution, matchWidthOrHeight);
 }
 
+Canvas* Canvas::InParent(const GameObject* go) {
+    for (; go; go = go->Parent())
+        if (Canvas* c = On(go)) return c;
+    return nullptr;
+}
+
 bool Canvas::isRootCanvas() const {
     const GameObject* p = gameObject() ? gameObject()->Parent() : nullptr;
-    return !p || p->GetComponentInParent<Canvas>() == nullptr;
+    return !p || InParent(p) == nullptr;
 }
 
 int Canvas::effectiveSortingLayer() const {
-    if (isRootCanvas() || overrideSorting) return sortingLayer;
-    return gameObject()->Parent()->GetComponentInParent<Canvas>()->effectiveSortingLayer();
+    if (overrideSorting) return sortingLayer;
+    const Canvas* above = InParent(gameObject() ? gameObject()->Parent() : nullptr);
+    return above ? above->effectiveSortingLayer() : sortingLayer;
 }
 
 int Canvas::effectiveSortingOrder() const {
-    if (isRootCanvas() || overrideSorting) return sortingOrder;
-    return gameObject()->Parent()->GetComponentInParent<Canvas>()->effectiveSortingOrder();
+    if (overrideSorting) return sortingOrder;
+    const Canvas* above = InParent(gameObject() ? gameObject()->Parent() : nullptr);
+    return above ? above->effectiveSortingOrder() : sortingOrder;
 }
 
 void Canvas::OnEnable() { UISystem::Get().Add(this); }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ namespace engine {
 // sorting layer, then sorting order, then hierarchy order. A nested Canvas only re-sorts its subtree.
 class Canvas : public Component {
 public:
+    Canvas() { AddKindBits(UIKind::Canvas); }
     // --- editor fields
     int sortingLayer = 0;                  // draws above lower layers
     int sortingOrder = 0;                  // within a layer
@@ -23,6 +25,11 @@ public:
     static float ScaleFactorFor(int width, int height, Vector2 reference, float match);
     // True when no ancestor carries a Canvas.
     bool isRootCanvas() const;
+    // The canvas on an object, or on it or its nearest ancestor with one (found by kind, no dynamic_cast).
+    static Canvas* On(const GameObject* go) {
+        return go ? static_cast<Canvas*>(go->GetComponentByKind(UIKind::Canvas)) : nullptr;
+    }
+    static Canvas* InParent(const GameObject* go);
     // The layer/order in force (a nested canvas without overrideSorting inherits its root's).
     int effectiveSortingLayer() const;
     int effectiveSortingOrder() const;

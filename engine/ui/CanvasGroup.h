@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -7,6 +8,7 @@ namespace engine {
 // turns the buttons and sliders below off; blocksRaycasts false lets touches pass through.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { AddKindBits(UIKind::CanvasGroup); }
     // --- editor fields
     float alpha = 1.0f;          // [Limit: 0..1]
     bool interactable = true;

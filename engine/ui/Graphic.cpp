@@ -5,7 +5,7 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(transform()); }
 
 bool Graphic::Raycast(Vector2 p) {
     RectTransform* rt = rectTransform();

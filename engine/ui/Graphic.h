@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ class Texture;
 // Something a canvas draws in its RectTransform: images and texts. Vertices are built in screen pixels.
 class Graphic : public Component {
 public:
+    Graphic() { AddKindBits(UIKind::Graphic); }
     // --- editor fields
     Color color = Color::white();
     bool raycastTarget = true;  // receives touches (and blocks those below it)

@@ -24,15 +24,15 @@ void GridLayoutGroup::CellOf(int index, int count, float width, int& column, int
 }
 
 void GridLayoutGroup::ApplyLayout() {
-    auto* self = dynamic_cast<RectTransform*>(transform());
+    auto* self = RectTransform::Of(transform());
     if (!self) return;
     const float width = self->rect().width;
     int count = 0;
     for (Transform* c : self->children())
-        if (c->gameObject()->activeSelf() && dynamic_cast<RectTransform*>(c)) ++count;
+        if (c->gameObject()->activeSelf() && RectTransform::Of(c)) ++count;
     int i = 0;
     for (Transform* c : self->children()) {
-        auto* rt = dynamic_cast<RectTransform*>(c);
+        auto* rt = RectTransform::Of(c);
         if (!rt || !c->gameObject()->activeSelf()) continue;
         int col = 0, row = 0;
         CellOf(i++, count, width, col, row);

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ namespace engine {
 // column (or row) count the grid wraps there; flexible fits as many columns as the width allows.
 class GridLayoutGroup : public Component, public LayoutController {
 public:
+    GridLayoutGroup() { AddKindBits(UIKind::LayoutController); }
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
     // --- editor fields

@@ -124,8 +124,9 @@ std::shared_ptr<Sprite> ReadSprite(const nlohmann::json& j, FieldReadContext& ct
     if (j.is_string()) {
         sprite = Resources::Load<Sprite>(j.get<std::string>());
         if (!sprite) ctx.Fail("sprite \"" + j.get<std::string>() + "\" not found");
-    } else if (j.is_object() && j.contains("atlas") && j.contains("sprite")) {
-        std::string key = j.value("atlas", std::string()), name = j.value("sprite", std::string());
+    } else if (j.is_object() && j.contains("atlas") && j["atlas"].is_string() && j.contains("sprite") &&
+               j["sprite"].is_string()) {
+        std::string key = j["atlas"].get<std::string>(), name = j["sprite"].get<std::string>();
         auto atlas = Resources::Load<SpriteAtlas>(key);
         sprite = atlas ? atlas->GetSprite(name) : nullptr;
         if (!sprite) ctx.Fail("sprite \"" + name + "\" not found in atlas \"" + key + "\"");

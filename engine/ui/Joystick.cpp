@@ -12,7 +12,7 @@ namespace engine {
 
 RectTransform* Joystick::Ring() const {
     if (RectTransform* b = background.get()) return b;
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 float Joystick::Horizontal() const { return axisOptions == Axis::Vertical ? 0.0f : input_.x; }

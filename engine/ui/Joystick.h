@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ class RectTransform;
 //   Dynamic: like floating, and the ring follows a finger that drags past moveThreshold.
 class Joystick : public Component, public PointerHandler, public LayoutController {
 public:
+    Joystick() { AddKindBits(UIKind::LayoutController); }
     enum class Type { Fixed = 0, Floating = 1, Dynamic = 2 };
     enum class Axis { Both = 0, Horizontal = 1, Vertical = 2 };
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-RectTransform::RectTransform() = default;
+RectTransform::RectTransform() { AddKindBits(UIKind::RectTransform); }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {
     anchoredPosition = p;
@@ -47,7 +47,7 @@ namespace {
 // A root canvas covers the screen: its rectangle is the screen in reference units, scaled to pixels.
 void DriveFromCanvas(RectTransform& rt) {
     const GameObject* go = rt.gameObject();
-    const Canvas* c = go ? go->GetComponent<Canvas>() : nullptr;
+    const Canvas* c = Canvas::On(go);
     rt.drivenByCanvas = c && c->isRootCanvas();
     if (!rt.drivenByCanvas) return;
     float s = c->scaleFactor();
@@ -64,7 +64,7 @@ void DriveFromCanvas(RectTransform& rt) {
 Rect RectTransform::ParentRect() {
     Transform* p = parent();
     if (!p) return Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    if (auto* prt = dynamic_cast<RectTransform*>(p)) return prt->rect();
+    if (auto* prt = Of(p)) return prt->rect();
     // Under a plain transform (a widget hung on a 3D object) the parent has no area.
     return {};
 }
@@ -84,7 +84,7 @@ Rect RectTransform::rect() {
 
 void RectTransform::Layout() {
     DriveFromCanvas(*this);
-    if (auto* prt = dynamic_cast<RectTransform*>(parent())) prt->Layout();
+    if (auto* prt = Of(parent())) prt->Layout();
     Rect pr = ParentRect();
     Vector3 lp = localPosition();
     // Moved through the Transform since the last layout (and the anchored position was not set meanwhile):

@@ -2,6 +2,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Rect.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -23,6 +24,10 @@ public:
     Vector2 sizeDelta{100.0f, 100.0f}; // size beyond the anchors' span
 
     RectTransform();
+    // The transform as a RectTransform, or null (by kind, no dynamic_cast).
+    static RectTransform* Of(Transform* t) {
+        return t && (t->kindBits() & UIKind::RectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+    }
 
     void SetAnchoredPosition(Vector2 p);
     Vector2 GetAnchoredPosition();

@@ -2,6 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ class RectTransform;
 // the handle sits at the value (both set by anchors, re-applied each layout pass).
 class Slider : public Selectable, public LayoutController {
 public:
+    Slider() { AddKindBits(UIKind::LayoutController); }
     enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     // --- editor fields

@@ -56,23 +56,26 @@ void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* ro
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (t != root->transform())
-        if (const Canvas* c = go->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;  // its own root
+        if (const Canvas* c = Canvas::On(go); c && c->enabled() && c->overrideSorting) return;  // its own root
     const auto& comps = go->components();
     for (const auto& up : comps) {
-        Component* c = up.get();
-        if (auto* cg = dynamic_cast<CanvasGroup*>(c); cg && cg->enabled()) {
-            float a = cg->alpha < 0 ? 0 : (cg->alpha > 1 ? 1 : cg->alpha);
-            alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * a;
-            blocks = (cg->ignoreParentGroups || blocks) && cg->blocksRaycasts;
-        }
+        if (!(up->kindBits() & UIKind::CanvasGroup)) continue;
+        auto* cg = static_cast<CanvasGroup*>(up.get());
+        if (!cg->enabled()) continue;
+        float a = cg->alpha < 0 ? 0 : (cg->alpha > 1 ? 1 : cg->alpha);
+        alpha = (cg->ignoreParentGroups ? 1.0f : alpha) * a;
+        blocks = (cg->ignoreParentGroups || blocks) && cg->blocksRaycasts;
     }
     if (layout) {
+        // Layout controllers sit beside Component (a second base), so the few there are still need the cast.
         for (const auto& up : comps)
-            if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled()) lc->ApplyLayout();
-        if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->Layout();
+            if (up->kindBits() & UIKind::LayoutController)
+                if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled()) lc->ApplyLayout();
+        if (RectTransform* rt = RectTransform::Of(t)) rt->Layout();
     } else {
         for (const auto& up : comps)
-            if (auto* g = dynamic_cast<Graphic*>(up.get()); g && g->isActiveAndEnabled()) entries_.push_back({g, alpha, blocks});
+            if ((up->kindBits() & UIKind::Graphic) && up->isActiveAndEnabled())
+                entries_.push_back({static_cast<Graphic*>(up.get()), alpha, blocks});
     }
     for (Transform* child : t->children()) Traverse(child, alpha, blocks, root, layout);
 }

@@ -74,8 +74,10 @@ void PlayerContrller::OnDisable() {
 void PlayerContrller::Move() {
     RoleController::Move();
     float s = speed;
-    float h = SaneAxis(engine::Input::GetAxis("Horizontal"));
-    float v = SaneAxis(engine::Input::GetAxis("Vertical"));
+    // Raw axes: the speed never depends on the push, and the smoothed ones would carry the character on
+    // for a third of a second after the key is let go.
+    float h = SaneAxis(engine::Input::GetAxisRaw("Horizontal"));
+    float v = SaneAxis(engine::Input::GetAxisRaw("Vertical"));
     engine::Joystick* stick = joystick.get();
     if (std::fabs(h) < kAxisFallback) h = stick ? SaneAxis(stick->Horizontal()) : 0.0f;
     if (std::fabs(v) < kAxisFallback) v = stick ? SaneAxis(stick->Vertical()) : 0.0f;

@@ -189,7 +189,9 @@ bool RoleController::GetCaught() {
         if (engine::GameObject* cage = pm->CreateEffect(EffectType::Cage, transform()->position(), -1, transform()))
             if (ItemObj* item = cage->GetComponent<ItemObj>()) item->SetLockPeople(this);
     EventUtil::SendMessage(GameEventType::CaughtEvent, EventArg(transform()));
-    if (FootPrint* print = gameObject()->GetComponentInChildren<FootPrint>()) print->SetRelease(0);
+    // Printing stops at once; emitters already fading keep their time.
+    for (FootPrint* print : gameObject()->GetComponentsInChildren<FootPrint>())
+        if (print->IsPrinting()) print->SetRelease(0);
     return true;
 }
 

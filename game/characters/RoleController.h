@@ -60,7 +60,7 @@ public:
 
     virtual void Init(::Tamblewick::RolePlayType rolePlayType);
     virtual void InitName(const std::string& name);
-    virtual void SetSignRect(engine::Transform*, engine::Transform*) {}
+    virtual void SetSignRect(engine::Transform* /*warnRect*/, engine::Transform* /*seekerRect*/) {}
     virtual void Prepare(const EventArg& obj);
     virtual void StartGame(const EventArg& obj);
     virtual void EndGame(const EventArg& obj);

@@ -1,6 +1,7 @@
 #pragma once
 // Reads the members of one JSON record into typed fields. Include only from .cpp files (it brings in the
 // JSON library).
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -35,7 +36,10 @@ public:
         const nlohmann::json* v = Find(key);
         if (!v) return;
         if (!v->is_number()) return Fail(Quote(key) + " must be a number");
-        out = v->get<float>();
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return Fail(Quote(key) + " is beyond the range of a float");
+        out = static_cast<float>(d);
     }
     void Bool(const char* key, bool& out) {
         const nlohmann::json* v = Find(key);

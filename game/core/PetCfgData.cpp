@@ -1,11 +1,10 @@
 #include "game/core/PetCfgData.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/content/JsonText.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -25,14 +24,12 @@ std::shared_ptr<engine::Sprite> FindPetSprite(const std::string& value) {
 
 const bool kPetCfgDataLoader = [] {
     engine::Resources::RegisterLoader<PetCfgData>({".json"}, [](const std::string& path, const std::string&) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            engine::Log::Error(path + ": cannot be read");
+        std::string text, error;
+        if (!engine::ReadTextFile(path, text, &error)) {
+            engine::Log::Error(error);
             return std::shared_ptr<PetCfgData>();
         }
-        return PetCfgData::FromJsonText(text.str(), path);
+        return PetCfgData::FromJsonText(text, path);
     });
     return true;
 }();

@@ -74,6 +74,8 @@ void ItemObj::Start() {
     }
 }
 
+void ItemObj::SetLockPeople(RoleController* roleController) { lockPeople = roleController; }
+
 void ItemObj::OnEnable() {
     EventUtil::AddListener(GameEventType::Prepare, EventHandler::Bind(this, &ItemObj::PrepareGameEvent));
     EventUtil::AddListener(GameEventType::StartGame, EventHandler::Bind(this, &ItemObj::StartGame));

@@ -31,7 +31,7 @@ public:
 
     // Called by level construction on each kept item.
     void Init();
-    void SetLockPeople(RoleController* roleController) { lockPeople = roleController; }
+    void SetLockPeople(RoleController* roleController);
     int RandomId() const { return randomId; }
     const std::shared_ptr<engine::Material>& WaterMaterial() const { return _material; }
 

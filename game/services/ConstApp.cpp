@@ -1,9 +1,9 @@
 #include "game/services/ConstApp.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/JsonText.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/Log.h"
 
 #ifndef TAMBLEWICK_SETTINGS_FILE
@@ -21,10 +21,10 @@ const Settings& settings() {
     static const Settings s = [] {
         Settings r;
         const std::string file = TAMBLEWICK_SETTINGS_FILE;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        nlohmann::json j = in ? nlohmann::json::parse(text.str(), nullptr, false) : nlohmann::json();
+        std::string text;
+        nlohmann::json j;
+        // A missing file or malformed text has its own line (with the place) before this one.
+        if (engine::ReadTextFile(file, text)) engine::ParseJsonText(text, file, j);
         if (!j.is_object()) {
             engine::Log::Error(file + ": SDK settings missing or not a JSON object; ads and analytics start unconfigured");
             return r;

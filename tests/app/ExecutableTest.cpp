@@ -147,9 +147,12 @@ TEST(ExecutableTest, StopSignalInAHeadlessRunSavesAndExitsCleanly) {
         const std::string data = dir.path() + "/data";
         Process game(dir, {"--headless", "--seconds", "100000", "--data-dir", data}, {});
         // The profile is stored during start-up; wait until it is there, then stop the run.
-        for (int i = 0; i < 200 && !std::filesystem::exists(data + "/prefs.db"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto stored = [&] {
+            if (!std::filesystem::exists(data + "/prefs.db")) return false;
+            auto store = engine::KeyValueStore::Open(data, nullptr);
+            return store && store->Has("PlayerData");
+        };
+        for (int i = 0; i < 400 && !stored(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         game.Signal(sig);
         RunResult r = game.Wait();
         EXPECT_EQ(r.status, 0) << sig << "\n" << r.err;

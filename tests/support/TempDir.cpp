@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace engine::test {
@@ -15,7 +16,7 @@ TempDir::TempDir(std::string_view prefix) {
     std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/" + std::string(prefix) + "-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
-        return;
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
     }
     path_ = pattern;
 }

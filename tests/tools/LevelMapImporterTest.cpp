@@ -63,6 +63,8 @@ TEST(LevelMapImporter, BuildsTheGroupsOfATinyMap) {
                                                "TeleportObjs", "AccObjs",    "InvisibleObjs", "ThroughObjs",
                                                "WallObjs",   "FloorObjs",   "A*"};
     EXPECT_EQ(names, expected);
+    // Walls and floors are static geometry, merged by the renderer.
+    for (const char* g : {"WallObjs", "FloorObjs"}) EXPECT_EQ(GroupOf(t, g)["components"][0]["type"], "StaticBatchRoot") << g;
 
     struct Count {
         const char* group;

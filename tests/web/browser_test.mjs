@@ -89,7 +89,7 @@ const context = await chromium.launchPersistentContext(profile, {
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   args: ['--headless=new', '--no-sandbox', '--use-gl=swiftshader', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+    '--enable-unsafe-swiftshader'],
   viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
 });
 const page = context.pages()[0] || await context.newPage();
@@ -177,19 +177,105 @@ steps.push(['2-level', async () => {
   check(level.colours > 24 && changed > 0.2,
     `level is drawn (${level.colours} colours, ${Math.round(changed * 100)}% of the pixels changed from the loading screen)`);
 }]);
+// Touches and the mouse as the game reads them: "id x y;" per pointer, pixels from the bottom-left.
+const touches = () => page.evaluate(() => Module.ccall('tamblewick_touches', 'string', [], []));
+async function pointersBecome(what, expected) {
+  let seen = '';
+  const ok = await waitFor(what, async () => {
+    seen = await touches();
+    return expected(seen.split(';').filter(Boolean).map((t) => t.split(' ').map(Number)));
+  }, 10);
+  return [!!ok, seen];
+}
+const near = (p, id, x, y) => p && p[0] === id && Math.abs(p[1] - x) <= 2 && Math.abs(p[2] - y) <= 2;
+steps.push(['3-touch', async () => {
+  // Two fingers: both arrive as fingers at their own places (CSS pixels x2, y from the bottom), no extra
+  // mouse pointer; moving one leaves the other; lifting both leaves none.
+  const cdp = await context.newCDPSession(page);
+  const a = { x: 90, y: 160, id: 1 }, b = { x: 270, y: 480, id: 2 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a, b] });
+  let [ok, seen] = await pointersBecome('two fingers', (p) => p.length === 2 && p[0][0] >= 0 && p[1][0] >= 0 &&
+    p[0][0] !== p[1][0] && near(p[0], p[0][0], 180, 960) && near(p[1], p[1][0], 540, 320));
+  check(ok, `two fingers are two touches at their places ('${seen}')`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, x: 120, y: 200 }, b] });
+  [ok, seen] = await pointersBecome('a moved finger', (p) => p.length === 2 && near(p[0], p[0][0], 240, 880) &&
+    near(p[1], p[1][0], 540, 320));
+  check(ok, `one finger moves, the other stays ('${seen}')`);
+  await page.screenshot({ path: join(out, '3-touch.png') });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  [ok, seen] = await pointersBecome('fingers lifted', (p) => p.length === 0);
+  check(ok, `lifted fingers leave no touch ('${seen}')`);
+  await cdp.detach();
+}]);
+steps.push(['4-mouse', async () => {
+  await page.mouse.move(180, 320);
+  await page.mouse.down();
+  let [ok, seen] = await pointersBecome('mouse pressed', (p) => p.length === 1 && near(p[0], -1, 360, 640));
+  check(ok, `the held mouse button is the pointer as on desktop ('${seen}')`);
+  await page.mouse.up();
+  [ok, seen] = await pointersBecome('mouse released', (p) => p.length === 0);
+  check(ok, `a released mouse leaves no touch ('${seen}')`);
+  await page.screenshot({ path: join(out, '4-mouse.png') });
+}]);
+steps.push(['5-landscape', async () => {
+  await page.setViewportSize({ width: 800, height: 400 });
+  const box = await waitFor('the canvas refitted', () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return r.height === 400 ? { w: c.width, h: c.height, left: r.left, cw: r.width, ch: r.height } : null;
+  }), 10);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(out, '5-landscape.png') });
+  check(box && box.cw === 225 && box.left === 287.5 && box.w === 450 && box.h === 800,
+    `landscape letterboxes a centred 9:16 canvas (${JSON.stringify(box)})`);
+  // A finger on the bars' inner edge plus a quarter of the canvas lands a quarter into the game's picture.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 287.5 + 56.25, y: 100, id: 3 }] });
+  const [ok, seen] = await pointersBecome('a finger in landscape', (p) => p.length === 1 && near(p[0], p[0][0], 112, 600));
+  check(ok, `in landscape a finger lands at its place on the canvas ('${seen}')`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await pointersBecome('the landscape finger lifted', (p) => p.length === 0);
+  await cdp.detach();
+  await page.setViewportSize({ width: 360, height: 640 });
+}]);
 const key = 'web-test-value';
 const value = `kept-${Date.now()}`;
 let deviceId = '';
-steps.push(['3-reload', async () => {
+steps.push(['6-reload', async () => {
   deviceId = await prefGet('DeviceId');
   check(await prefSet(key, value) === 1, 'a profile value is written');
   check(await flushed(), 'the write reaches the browser storage');
   await page.reload();
   await waitFor('the game after the reload', async () => ((await frames()) > 2 ? 1 : 0), 60);
-  await shot('3-reload');
+  await shot('6-reload');
   const back = await prefGet(key);
   check(back === value, `the value survives the reload ('${back}')`);
   if (deviceId) check(await prefGet('DeviceId') === deviceId, 'the game\'s own saved id survives the reload');
+}]);
+
+// Last: a page without the browser's storage (as in private mode) plays on and says saves are off.
+steps.push(['7-no-storage', async () => {
+  const other = await context.newPage();
+  const lines = [];
+  other.on('console', (m) => lines.push(m.text()));
+  other.on('pageerror', (e) => lines.push('page error: ' + e));
+  await other.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  await other.goto(url);
+  const end = Date.now() + 120000;
+  let name = '';
+  while (Date.now() < end && name !== 'Game') {
+    await other.waitForTimeout(200);
+    name = await other.evaluate(() => (window.Module && Module.calledRun
+      ? Module.ccall('tamblewick_scene', 'string', [], []) : ''));
+  }
+  await other.waitForTimeout(500);
+  await other.screenshot({ path: join(out, '7-no-storage.png') });
+  check(name === 'Game', `without browser storage the game still reaches the level (scene '${name}')`);
+  check(lines.some((l) => /^error: .*storage is unavailable/.test(l)),
+    'without browser storage the notice names it');
+  check(!lines.some((l) => l.startsWith('page error')), 'without browser storage nothing throws');
+  await other.close();
 }]);
 
 try {

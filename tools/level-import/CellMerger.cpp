@@ -28,7 +28,7 @@ std::vector<LevelMap::Rect> CellMerger::GreedyRects(char kind) const {
 }
 
 std::vector<LevelMap::Rect> CellMerger::StackedRuns(char kind, bool alongX, int minRun,
-                                                                  std::vector<bool>& taken) const {
+                                                    std::vector<bool>& taken) const {
     const int outer = alongX ? map_.rows : map_.cols, inner = alongX ? map_.cols : map_.rows;
     auto index = [&](int s, int p) { return alongX ? s * map_.cols + p : p * map_.cols + s; };
     auto match = [&](int s, int p) {

@@ -36,10 +36,10 @@ struct LevelMap {
     int rows = 0, cols = 0;
     std::vector<std::string> grid;
 
-    std::vector<Rect> slopes;      // merged slope rectangles, with their direction in slopeKinds
+    std::vector<Rect> slopes;  // merged slope rectangles, with their direction in slopeKinds
     std::vector<char> slopeKinds;
-    std::vector<int> slopeOf;      // per cell: index into slopes, -1 elsewhere
-    int reachable = 0;             // walkable cells the player's start reaches
+    std::vector<int> slopeOf;  // per cell: index into slopes, -1 elsewhere
+    int reachable = 0;         // walkable cells the player's start reaches
     int walkable = 0;
 
     bool Fail(int row, int col, const std::string& message);  // row < 0: header line -(index + 1); always false

@@ -35,8 +35,9 @@ bool LevelMapChecker::CheckOuterWall() {
         push(r + 1, c), push(r - 1, c), push(r, c + 1), push(r, c - 1);
     }
     if (leakRow >= 0)
-        return map_.Fail(leakRow, leakCol,
-                    Shown(map_.grid[leakRow][leakCol]) + " lies outside the outer wall: 'O' cells must close the map");
+        return map_.Fail(
+            leakRow, leakCol,
+            Shown(map_.grid[leakRow][leakCol]) + " lies outside the outer wall: 'O' cells must close the map");
     bool inside = false;
     int holeRow = -1, holeCol = -1;
     for (int r = 0; r < map_.rows; ++r)
@@ -63,8 +64,9 @@ bool LevelMapChecker::CheckDoors() {
             return map_.Fail(cells.row, cells.col, buf);
         }
         if (!IsWall(map_.AlongDoor(run, run.begin - 1)) || !IsWall(map_.AlongDoor(run, run.end)))
-            return map_.Fail(cells.row, cells.col, "door " + Shown(run.kind) + " needs a wall at both ends of its doorway" +
-                                                  (run.alongX ? " (left and right)" : " (above and below)"));
+            return map_.Fail(cells.row, cells.col,
+                             "door " + Shown(run.kind) + " needs a wall at both ends of its doorway" +
+                                 (run.alongX ? " (left and right)" : " (above and below)"));
     }
     return true;
 }
@@ -79,7 +81,8 @@ bool LevelMapChecker::CheckSlopes() {
             if (map_.platformHeight / (along * map_.cell) > kMaxSlopeGradient + 1e-9) {
                 char buf[128];
                 std::snprintf(buf, sizeof buf, "slope %s rises %g over %g wu; it needs at least %g wu of run",
-                              Shown(kind).c_str(), map_.platformHeight, along * map_.cell, map_.platformHeight / kMaxSlopeGradient);
+                              Shown(kind).c_str(), map_.platformHeight, along * map_.cell,
+                              map_.platformHeight / kMaxSlopeGradient);
                 return map_.Fail(rect.row, rect.col, buf);
             }
             // The cells just past the high end must all be platform.
@@ -90,11 +93,13 @@ bool LevelMapChecker::CheckSlopes() {
                 if (kind == 'n') r = rect.row - 1, c = rect.col + i;
                 if (kind == 'v') r = rect.row + rect.rows, c = rect.col + i;
                 if (map_.At(r, c) != '^')
-                    return map_.Fail(rect.row, rect.col,
-                                "slope " + Shown(kind) + " must rise to a platform '^' (the arrow points up the slope)");
+                    return map_.Fail(
+                        rect.row, rect.col,
+                        "slope " + Shown(kind) + " must rise to a platform '^' (the arrow points up the slope)");
             }
             for (int r = rect.row; r < rect.row + rect.rows; ++r)
-                for (int c = rect.col; c < rect.col + rect.cols; ++c) map_.slopeOf[r * map_.cols + c] = static_cast<int>(map_.slopes.size());
+                for (int c = rect.col; c < rect.col + rect.cols; ++c)
+                    map_.slopeOf[r * map_.cols + c] = static_cast<int>(map_.slopes.size());
             map_.slopes.push_back(rect);
             map_.slopeKinds.push_back(kind);
         }
@@ -116,8 +121,9 @@ bool LevelMapChecker::CheckPeople() {
                 for (int dc = -reach; dc <= reach; ++dc) {
                     char n = map_.At(r + dr, c + dc);
                     if (n == ' ' || IsWall(n) || IsDoor(n) || IsSlope(n) || n == '^')
-                        return map_.Fail(r, c, "character " + Shown(ch) + " needs " + std::to_string(reach) +
-                                              " cell(s) of level floor around it, found " + Shown(n));
+                        return map_.Fail(r, c,
+                                         "character " + Shown(ch) + " needs " + std::to_string(reach) +
+                                             " cell(s) of level floor around it, found " + Shown(n));
                 }
         }
     // 'P' and 'S' are optional: without them the game picks the player and the seekers at random, so
@@ -142,10 +148,12 @@ bool LevelMapChecker::CheckTeleports() {
                 if (map_.grid[r][c] != d) continue;
                 if (++seen == 1) firstRow = r, firstCol = c;
                 if (seen == 3)
-                    return map_.Fail(r, c, std::string("teleport '") + d + "' appears a third time; a pair has two ends");
+                    return map_.Fail(r, c,
+                                     std::string("teleport '") + d + "' appears a third time; a pair has two ends");
             }
         if (seen == 1)
-            return map_.Fail(firstRow, firstCol, std::string("teleport '") + d + "' has no partner; a pair has two ends");
+            return map_.Fail(firstRow, firstCol,
+                             std::string("teleport '") + d + "' has no partner; a pair has two ends");
     }
     return true;
 }
@@ -190,7 +198,8 @@ void LevelMapChecker::CheckPlay() {
             int r2 = r + dr[d], c2 = c + dc[d];
             if (!map_.IsInGrid(r2, c2)) continue;
             int j = r2 * map_.cols + c2;
-            if (seen[j] || !walk[j] || std::abs(map_.GroundHeight(r, c) - map_.GroundHeight(r2, c2)) > kMaxClimb + 1e-9) continue;
+            if (seen[j] || !walk[j] || std::abs(map_.GroundHeight(r, c) - map_.GroundHeight(r2, c2)) > kMaxClimb + 1e-9)
+                continue;
             seen[j] = true;
             queue.push_back(j);
         }
@@ -200,7 +209,8 @@ void LevelMapChecker::CheckPlay() {
         for (int c = 0; c < map_.cols; ++c) {
             char ch = map_.grid[r][c];
             bool item = IsTeleport(ch) || IsItem(ch);
-            if (IsCharacter(ch) && !seen[r * map_.cols + c]) map_.Warn(r, c, Shown(ch) + " stands where the first start cannot walk to");
+            if (IsCharacter(ch) && !seen[r * map_.cols + c])
+                map_.Warn(r, c, Shown(ch) + " stands where the first start cannot walk to");
             if (!item) continue;
             bool near = false;
             for (int dr = -1; dr <= 1; ++dr)

@@ -101,7 +101,8 @@ bool LevelMapReader::ReadHeader(const std::vector<std::string_view>& lines, size
         if (!known) return map_.Fail(at, 0, "unknown header '" + key + "'");
     }
     first = i;
-    if (map_.name.empty()) return map_.Fail(-static_cast<int>(std::min(i, lines.size() - 1) + 1), 0, "no 'name:' header");
+    if (map_.name.empty())
+        return map_.Fail(-static_cast<int>(std::min(i, lines.size() - 1) + 1), 0, "no 'name:' header");
     return true;
 }
 
@@ -116,8 +117,9 @@ bool LevelMapReader::ReadGrid(const std::vector<std::string_view>& lines, size_t
         std::string_view line = lines[first + r];
         int n = static_cast<int>(line.size());
         if (n != map_.cols)
-            return map_.Fail(r, std::min(n, map_.cols), "row has " + std::to_string(n) + " characters, the first row has " +
-                                                   std::to_string(map_.cols) + " (keep trailing spaces)");
+            return map_.Fail(r, std::min(n, map_.cols),
+                             "row has " + std::to_string(n) + " characters, the first row has " +
+                                 std::to_string(map_.cols) + " (keep trailing spaces)");
         map_.grid.emplace_back(line);
     }
     return true;

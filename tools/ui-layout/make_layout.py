@@ -340,10 +340,12 @@ def ui_manager():
             node("Signs", full(), None, seeker_signs()),
             game_panel(),
             node("Joystick", rect((0, 0), (0, 0), (0, 0), (1, 0.55)), [
-                {"type": "Joystick", "joystickType": "Floating", "handleRange": 1, "deadZone": 0.05,
+                {"type": "Joystick", "joystickType": "Fixed", "handleRange": 1, "deadZone": 0.05,
                  "background": {"ref": ROOT + "/Joystick/Background"}, "handle": {"ref": ROOT + "/Joystick/Background/Handle"}}],
-                 [node("Background", rect((0.5, 0), (0, 330), (340, 340)), [image("ring")],
-                       [node("Handle", rect((0.5, 0.5), (0, 0), (150, 150)), [image("knob")])])]),
+                 [node("Background", rect((0.5, 0), (0, 330), (340, 340)),
+                       [image(None, [1, 1, 1, 0.45], sprite={"atlas": "Tamblewick/Sprites/stick", "sprite": "ring"})],
+                       [node("Handle", rect((0.5, 0.5), (0, 0), (150, 150)),
+                             [image(None, [1, 1, 1, 0.85], sprite={"atlas": "Tamblewick/Sprites/stick", "sprite": "knob"})])])]),
             node("Guide", rect((0.5, 0), (0, 420), (600, 420)), None, [
                 node("Ring", rect((0.5, 0.5), (0, 40), (300, 300)), [image("ring")]),
                 node("Hand", rect((0.5, 0.5), (40, -10), (170, 170)), [image("hand")]),
@@ -367,7 +369,6 @@ def templates():
             node("Mark", rect((0, 0.5), (45, 0), (64, 64)), [image("mark_seeker")]),
             node("Name", rect((0, 0), (40, 0), (-90, 0), (1, 1)), [text("", 38, "#FFFFFF")]),
         ]},
-        "NameText": {"name": "NameText", "rect": rect(size=(260, 60)), "components": [text("", 36, "#FFFFFF", bold=True)]},
     }
 
 

@@ -47,6 +47,13 @@ protected:
     test::TempDir assets_{"tamblewick-assets"};
 };
 
+TEST_F(SceneManagerTest, SettingsThatAreNoObjectAreALineAndTheSceneLoads) {
+    assets_.Write("Scenes/Odd.json", R"({"settings": 5, "objects": [{"name": "OddRoot"}]})");
+    ASSERT_TRUE(SceneManager::Get().LoadScene("Odd"));
+    EXPECT_TRUE(log().ContainsError("Odd.json: \"settings\" must be an object"));
+    EXPECT_NE(GameObject::Find("OddRoot"), nullptr);
+}
+
 // Each step is the float nearest its exact fraction: 3 of 4 templates is 0.7, not the float just above it.
 TEST_F(SceneManagerTest, ProgressStepsAreTheNearestFloats) {
     for (const char* key : {"A", "B", "C", "D"})

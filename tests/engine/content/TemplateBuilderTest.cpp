@@ -128,6 +128,11 @@ TEST_F(TemplateBuilderTest, BadInputIsAnErrorLineNamingFileAndProblemAndTheRestI
          {"Props/Bad.json", "A", "\"rect\" must be an object"}},
         {"set not an object", R"({"name": "A", "components": [{"type": "TplPiece"}], "set": [1]})",
          {"Props/Bad.json", "A", "\"set\" must be an object"}},
+        {"number beyond a float", R"({"name": "A", "components": [{"type": "TplPiece", "speed": 1e300}]})",
+         {"Props/Bad.json", "A (TplPiece)", "field \"speed\" is out of range"}},
+        {"sprite atlas not a key", R"({"name": "A", "components": [{"type": "Image", "sprite": {"atlas": 1, "sprite": 2}}]})",
+         {"Props/Bad.json", "A (Image)", "\"sprite\" must be a picture key"}},
+        {"scale beyond a float", R"({"name": "A", "scale": 1e300})", {"Props/Bad.json", "A", "\"scale\" must be"}},
         {"set entry not an object", R"({"name": "A", "components": [{"type": "TplPiece"}], "set": {"TplPiece": 7}})",
          {"Props/Bad.json", "A", "\"set\" entry \"TplPiece\" must be an object"}},
     };

@@ -1,5 +1,7 @@
-// The frame loop's clock: fixed steps per frame time, the 1/3 s cap, and time scale.
+// The frame loop's clock: fixed steps per frame time, the 1/3 s cap, bad frame times, and time scale.
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -40,6 +42,10 @@ TEST_F(FrameLoopTest, FixedStepsFollowTheAccumulatedAndCappedFrameTime) {
         {0.05f, 10, 25, 0.5, 0.05f, 3},
         {0.5f, 3, 50, 1.0, 1.0f / 3.0f, 17},  // a stall counts as 1/3 s
         {0.0f, 10, 0, 0.0, 0.0f, 0},
+        // A broken clock reading is an empty frame: neither NaN nor a step back reaches time or the steps.
+        {std::numeric_limits<float>::quiet_NaN(), 10, 0, 0.0, 0.0f, 0},
+        {-0.5f, 10, 0, 0.0, 0.0f, 0},
+        {std::numeric_limits<float>::infinity(), 3, 50, 1.0, 1.0f / 3.0f, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameSeconds);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/nav/GridGraph.h"
+#include "GroundProbe.h"
 
 namespace engine {
 namespace {
@@ -227,23 +228,16 @@ TEST(AStarSearch, CornersKeepOnlyTurningPoints) {
     EXPECT_EQ(corners, expected);
 }
 
-// Ground rising over a ramp: cells 2..4 climb 0.25 each.
-class RampProbe : public GridScanProbe {
-public:
-    bool Ground(const Vector3& from, float, uint32_t, Vector3& hit) override {
-        const float heights[7] = {0, 0, 0.25f, 0.5f, 0.75f, 0.75f, 0.75f};
-        hit = {from.x, heights[static_cast<int>(std::lround(from.x + 3.0f))], from.z};
-        return true;
-    }
-    bool Blocked(const Vector3&, float, float, bool, uint32_t) override { return false; }
-};
-
 TEST(AStarSearch, CornersKeepSlopeChanges) {
     GridGraph g;
     g.width = 7;
     g.depth = 1;
     g.maxClimb = 0.3f;
-    RampProbe probe;
+    // Ground rising over a ramp: cells 2..4 climb 0.25 each.
+    test::GroundProbe probe([](const Vector3& p) {
+        const float heights[7] = {0, 0, 0.25f, 0.5f, 0.75f, 0.75f, 0.75f};
+        return std::optional<float>(heights[std::lround(p.x + 3.0f)]);
+    });
     g.Scan(probe);
     AStarSearch search(g);
     std::vector<Vector3> corners;

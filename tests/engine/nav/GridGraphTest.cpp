@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/Quaternion.h"
+#include "GroundProbe.h"
 
 namespace engine {
 namespace {
@@ -32,7 +33,7 @@ public:
             if (e == c) return true;
         return false;
     }
-    bool Ground(const Vector3& from, float maxDistance, uint32_t groundMask, Vector3& hit) override {
+    bool Ground(const Vector3& from, float maxDistance, uint32_t, Vector3& hit) override {
         rayOrigins.push_back(from);
         rayLengths.push_back(maxDistance);
         const auto c = Cell(from);
@@ -41,7 +42,7 @@ public:
         hit = {from.x, h == height.end() ? 0.0f : h->second, from.z};
         return true;
     }
-    bool Blocked(const Vector3& foot, float diameter, float h, bool sphere, uint32_t mask) override {
+    bool Blocked(const Vector3& foot, float, float, bool, uint32_t) override {
         feet.push_back(foot);
         return Has(blocked, Cell(foot));
     }
@@ -123,23 +124,13 @@ TEST(GridGraphScan, WalkableFlagsHeightsAndDroppedConnections) {
     EXPECT_EQ(g.Area(g.Node(3, 3).index), g.Area(g.Node(2, 2).index));
 }
 
-// A probe in world terms: flat ground at y = 1 with a hole wherever world x > 10.1.
-class WorldProbe : public GridScanProbe {
-public:
-    bool Ground(const Vector3& from, float, uint32_t, Vector3& hit) override {
-        if (from.x > 10.1f) return false;
-        hit = {from.x, 1.0f, from.z};
-        return true;
-    }
-    bool Blocked(const Vector3&, float, float, bool, uint32_t) override { return false; }
-};
-
 TEST(GridGraphScan, RefitAfterMovingAndTurning) {
     GridGraph g;
     g.width = 4;
     g.depth = 2;
     g.nodeSize = 0.5f;
-    WorldProbe probe;
+    // In world terms: flat ground at y = 1 with a hole wherever world x > 10.1.
+    test::GroundProbe probe([](const Vector3& p) { return p.x > 10.1f ? std::nullopt : std::optional<float>(1.0f); });
     g.Scan(probe);
     EXPECT_FLOAT_EQ(g.Node(0, 0).position.x, -0.75f);
     EXPECT_FLOAT_EQ(g.Node(0, 0).position.z, -0.25f);

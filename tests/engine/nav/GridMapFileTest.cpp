@@ -77,6 +77,8 @@ TEST(GridMapFile, MalformedFilesNameFileAndLine) {
         {false, "", "bad.txt:0: expected 'type octile'"},
         {false, "type octile\nheight 2\nwidth x\nmap\n..\n..\n", "bad.txt:3: expected 'height N' or 'width N'"},
         {false, "type octile\nheight 2\nwidth 2\nmap\n..\n", "bad.txt:5: map has 1 rows, header says 2"},
+        {false, "type lS\nheight 3708\nwidth 3700000\nmap\n@@\n",
+         "bad.txt:4: header says 3700000 x 3708 cells, more than the file holds"},
         {false, "type octile\nheight 2\nwidth 2\nmap\n..\n...\n", "bad.txt:6: row has 3 cells, header says 2"},
         {false, "type octile\nheight 2\nwidth 2\nnap\n..\n..\n", "bad.txt:4: expected 'map'"},
         {false, "type octile\nheight 2\nwidth 2\nmap\n..\n.?\n", "bad.txt:6: unknown cell '?' in column 2"},

@@ -105,6 +105,22 @@ TEST_F(AnimatorTest, BadControllerEntriesAreReportedAndSkipped) {
     EXPECT_EQ(c->clips.size(), 1u);
     EXPECT_TRUE(c->clips[0].tracks.empty());
     EXPECT_EQ(AnimatorController::FromJsonText("[1, 2]", "x.anim.json", "x"), nullptr);
+
+    // Entries of the wrong type are lines too, never an exception.
+    capture.Clear();
+    auto typed = AnimatorController::FromJsonText(R"({"parameters": ["State"],
+        "states": [{"when": {"State": 1e300}, "clip": 5}],
+        "clips": {"run": {"length": "long", "loop": 3, "tracks": {"Leg": {"position": [[1e300, [0, 0, 0]]]}}}}})",
+                                                  "typed.anim.json", "typed");
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(capture.ContainsError("state condition \"State\" must be an integer"));
+    EXPECT_TRUE(capture.ContainsError("\"length\" must be above 0"));
+    ASSERT_EQ(typed->clips.size(), 1u);
+    EXPECT_TRUE(typed->clips[0].loop);
+    EXPECT_EQ(typed->clips[0].length, 1.0f);
+    EXPECT_TRUE(typed->clips[0].tracks.empty()) << "a key time beyond a float drops the track";
+    EXPECT_EQ(AnimatorController::FromJsonText(R"({"parameters": [)", "cut.anim.json", "cut"), nullptr);
+    EXPECT_TRUE(capture.ContainsError("cut.anim.json: malformed JSON at line 1"));
 }
 
 }  // namespace

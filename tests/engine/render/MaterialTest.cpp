@@ -38,7 +38,8 @@ TEST_F(MaterialTest, ReadsEveryPropertyOfTheFile) {
     auto m = Resources::Load<Material>("Mat/scan");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->name, "scan");
-    EXPECT_EQ(m->shaderName, "Scan");
+    EXPECT_EQ(m->shader(), "Scan");
+    EXPECT_EQ(m->lighting(), Material::Lighting::Scan);
     EXPECT_NEAR(m->color.r, 1.0f, 1e-6f);
     EXPECT_NEAR(m->color.a, 128 / 255.0f, 1e-3f);
     ASSERT_TRUE(m->mainTexture);
@@ -49,6 +50,9 @@ TEST_F(MaterialTest, ReadsEveryPropertyOfTheFile) {
     EXPECT_FLOAT_EQ(m->GetFloat("_Missing"), 0);
     EXPECT_EQ(m->GetFloatArray("_FloatArray"), (std::vector<float>{1, -1, 2.5f}));
     EXPECT_FLOAT_EQ(m->GetColor("_TintColor").g, 0.25f);
+    EXPECT_FLOAT_EQ(m->drawColor().g, 0.0f);
+    EXPECT_FLOAT_EQ(m->drawColor().b, 0.0f);
+    EXPECT_FLOAT_EQ(m->drawColor().r, 0.5f);
     EXPECT_EQ(m->GetColor("_Color"), m->color);
     EXPECT_FALSE(log().HasError());
     // Loaded once, shared by key.
@@ -75,7 +79,7 @@ TEST_F(MaterialTest, BrokenContentLogsTheFileAndFallsBack) {
         const char* error;
     };
     const Case cases[] = {
-        {"Mat/bad", "{not json", "not a JSON object"},
+        {"Mat/bad", "{not json", "malformed JSON at line 1, column 3"},
         {"Mat/nocolor", R"({"color": "red"})", "\"color\""},
         {"Mat/notex", R"({"mainTexture": "Tex/none"})", "Tex/none"},
         {"Mat/queue", R"({"renderQueue": "late"})", "\"renderQueue\""},

@@ -1,5 +1,6 @@
 // Static geometry sharing a material is drawn in one call per material and layer; batches are rebuilt
-// only when the static set changes.
+// only when the static set changes. Moving copies of one mesh whose materials differ at most in colour share
+// one instanced call.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "support/EngineFixture.h"
 
 namespace engine {
@@ -53,13 +55,13 @@ TEST_F(StaticBatchTest, FiveHundredStaticBoxesCostOneDrawPerMaterial) {
     std::vector<MeshRenderer*> movers;
     for (int i = 0; i < 12; ++i) movers.push_back(Box({i - 6.0f, 2, 0}, i % 4, false));
     const RenderStats& s = Frame();
-    EXPECT_EQ(s.drawCalls, 4 + 12);
+    EXPECT_EQ(s.drawCalls, 4 + 1);  // the movers differ only in colour: one instanced call
     EXPECT_EQ(s.staticBatches, 4);
     EXPECT_EQ(s.triangles, 512 * 12);  // every box is drawn, merged or not
     EXPECT_EQ(s.visibleRenderers, 512);
     for (int f = 0; f < 3; ++f) {
         for (auto* m : movers) m->transform()->Translate({0, 0, 0.1f});
-        EXPECT_EQ(Frame().drawCalls, 16);
+        EXPECT_EQ(Frame().drawCalls, 5);
     }
 }
 
@@ -91,6 +93,49 @@ TEST_F(StaticBatchTest, ARootMarkedStaticBatchesEverythingBelowIt) {
     EXPECT_EQ(s.drawCalls, 1);  // all on the default material
     EXPECT_EQ(s.staticBatches, 1);
     EXPECT_FALSE(log().HasError());
+}
+
+// What splits moving copies into separate calls: anything a draw binds besides the colour.
+TEST_F(StaticBatchTest, MovingCopiesShareACallUnlessMeshTextureShaderOrScanDiffer) {
+    auto tinted = std::make_shared<Material>();
+    tinted->color = Color(1, 0, 0, 1);
+    tinted->SetColor("_TintColor", Color(0.5f, 0.5f, 0.5f, 1));
+    auto textured = std::make_shared<Material>();
+    textured->mainTexture = std::make_shared<Texture>();
+    auto unlit = std::make_shared<Material>("Unlit");
+    auto scanA = std::make_shared<Material>("Scan");
+    auto scanB = std::make_shared<Material>("Scan");
+    auto glassNear = std::make_shared<Material>("Transparent");
+    auto glassFar = std::make_shared<Material>("Transparent");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::shared_ptr<Material>>> copies;  // mesh, material
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"colours and tints", {{"cube", materials[0]}, {"cube", materials[1]}, {"cube", tinted}}, 1},
+        {"another mesh", {{"cube", materials[0]}, {"sphere", materials[0]}}, 2},
+        {"a texture", {{"cube", materials[0]}, {"cube", textured}, {"cube", textured}}, 2},
+        {"unlit", {{"cube", materials[0]}, {"cube", unlit}}, 2},
+        {"scan arrays", {{"quad", scanA}, {"quad", scanB}, {"quad", scanA}}, 2},
+        {"transparent neighbours", {{"cube", glassNear}, {"cube", glassFar}}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> made;
+        float x = -2;
+        for (const auto& [mesh, mat] : c.copies) {
+            MeshRenderer* r = Box({x, 0, 0}, 0, false);
+            r->SetMesh(mesh);
+            r->SetMaterial(mat);
+            made.push_back(r->gameObject());
+            x += 1.5f;
+        }
+        const RenderStats& s = Frame();
+        EXPECT_EQ(s.drawCalls, c.drawCalls) << c.what;
+        EXPECT_EQ(s.visibleRenderers, static_cast<int>(c.copies.size())) << c.what;
+        for (GameObject* go : made) DestroyImmediate(go);
+    }
+    EXPECT_EQ(tinted->drawColor(), Color(0.5f, 0, 0, 1));
 }
 
 }  // namespace

@@ -89,6 +89,34 @@ TEST_F(VisibilityTest, CallbacksFollowTheFrustumOnlyOnChanges) {
     EXPECT_EQ(log_->events.size(), 2u);
 }
 
+// A renderer that stays put is tested again whenever what decides its verdict changes on either side.
+TEST_F(VisibilityTest, AStillRendererFollowsChangesOfTheCameraItsLayerAndItsMesh) {
+    MeshRenderer* r = Box({0, 0, 10});
+    StepFrames(1);
+    ASSERT_TRUE(r->isVisible());
+    camera->transform()->SetEulerAngles({0, 180, 0});  // turned away
+    StepFrames(1);
+    EXPECT_FALSE(r->isVisible());
+    camera->transform()->SetEulerAngles({0, 0, 0});
+    StepFrames(1);
+    EXPECT_TRUE(r->isVisible());
+    camera->cullingMask = ~1u;
+    StepFrames(1);
+    EXPECT_FALSE(r->isVisible());
+    r->gameObject()->SetLayer(3);
+    StepFrames(1);
+    EXPECT_TRUE(r->isVisible());
+    // Moved out of view by its far end only: a long mesh still reaches into the frustum.
+    r->transform()->SetPosition({0, 0, -3});
+    StepFrames(1);
+    EXPECT_FALSE(r->isVisible());
+    r->SetMesh("plane");  // 10 x 10
+    StepFrames(1);
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(log_->events, (std::vector<std::string>{"visible", "invisible", "visible", "invisible", "visible",
+                                                      "invisible", "visible"}));
+}
+
 TEST_F(VisibilityTest, DisablingASeenRendererMakesItInvisible) {
     MeshRenderer* r = Box({0, 0, 10});
     StepFrames(1);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/storage/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -64,17 +64,17 @@ TEST(DataFolderTest, DefaultFollowsXdgThenHomeThenWorkingFolder) {
 }
 
 TEST(DataFolderTest, EnsureFolderCreatesParentsAndAcceptsAnExistingFolder) {
-  test::TempFolder temp;
+  test::TempDir temp;
   const std::string nested = temp / "x/y/z";
   std::string error;
   EXPECT_TRUE(EnsureFolder(nested, &error)) << error;
   EXPECT_TRUE(std::filesystem::is_directory(nested));
   EXPECT_TRUE(EnsureFolder(nested, &error)) << error;
-  EXPECT_TRUE(EnsureFolder(temp.Path(), nullptr));
+  EXPECT_TRUE(EnsureFolder(temp.path(), nullptr));
 }
 
 TEST(DataFolderTest, EnsureFolderRefusesFilesAndEmptyPaths) {
-  test::TempFolder temp;
+  test::TempDir temp;
   std::ofstream(temp / "file") << "x";
   std::string error;
   EXPECT_FALSE(EnsureFolder(temp / "file", &error));

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -137,7 +137,7 @@ TEST(KeyValueStoreDurabilityTest, DocumentSelfCheckRejectsDamage) {
 }
 
 TEST(KeyValueStoreDurabilityTest, KilledWriterNeverLeavesATornValue) {
-  test::TempFolder folder;
+  test::TempDir folder;
   const std::string dbPath = folder / "prefs.db";
   std::mt19937 rng(kSeed);
   // Delay after the writer reports ready, in microseconds: from mid-first-write to
@@ -158,7 +158,7 @@ TEST(KeyValueStoreDurabilityTest, KilledWriterNeverLeavesATornValue) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(fds[0]);
-      RunWriter(folder.Path(), floor + 1, fds[1]);
+      RunWriter(folder.path(), floor + 1, fds[1]);
     }
     close(fds[1]);
 
@@ -203,7 +203,7 @@ TEST(KeyValueStoreDurabilityTest, KilledWriterNeverLeavesATornValue) {
 
     ASSERT_EQ(IntegrityCheck(dbPath), "ok");
     std::string error;
-    auto store = KeyValueStore::Open(folder.Path(), &error);
+    auto store = KeyValueStore::Open(folder.path(), &error);
     ASSERT_NE(store, nullptr) << error;
     const std::optional<std::string> value = store->Get(kKey);
     if (floor == 0 && !value) continue;  // killed before the first commit ever

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/TempFolder.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
-using test::TempFolder;
+using test::TempDir;
 
 // A second, raw connection to the same file: lets a test look at what is really on
 // disk, or interfere the way another process could.
@@ -49,12 +49,12 @@ class KeyValueStoreTest : public ::testing::Test {
   void SetUp() override { store_ = OpenStore(); }
   std::unique_ptr<KeyValueStore> OpenStore() {
     std::string error;
-    auto store = KeyValueStore::Open(folder_.Path(), &error);
+    auto store = KeyValueStore::Open(folder_.path(), &error);
     EXPECT_NE(store, nullptr) << error;
     return store;
   }
 
-  TempFolder folder_;
+  TempDir folder_;
   std::unique_ptr<KeyValueStore> store_;
 };
 
@@ -140,7 +140,7 @@ TEST_F(KeyValueStoreTest, ReopenedStoreKeepsWritesAndDeletes) {
 }
 
 TEST_F(KeyValueStoreTest, FileHasTheDocumentedSchemaAndWalJournal) {
-  EXPECT_EQ(store_->Path(), folder_.Path() + "/prefs.db");
+  EXPECT_EQ(store_->Path(), folder_.path() + "/prefs.db");
   EXPECT_TRUE(std::filesystem::is_regular_file(store_->Path()));
   RawConnection raw(store_->Path());
   EXPECT_EQ(raw.Text("SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
@@ -226,7 +226,7 @@ TEST_F(KeyValueStoreTest, WriteWaitsForTheBusyTimeoutThenFailsWithoutChange) {
 }
 
 TEST(KeyValueStoreOpenTest, CreatesMissingParentFolders) {
-  TempFolder temp;
+  TempDir temp;
   const std::string folder = temp / "a/b/c";
   std::string error;
   auto store = KeyValueStore::Open(folder, &error);
@@ -239,7 +239,7 @@ TEST(KeyValueStoreOpenTest, CreatesMissingParentFolders) {
 struct OpenErrorCase {
   const char* name;
   // Prepares the temp folder and returns the data folder to open.
-  std::string (*arrange)(const TempFolder&);
+  std::string (*arrange)(const TempDir&);
   const char* named;    // the path the error must name, relative to the temp folder
   const char* message;  // the reason the error must contain
 };
@@ -251,27 +251,27 @@ void WriteFile(const std::string& path, const std::string& content) {
 TEST(KeyValueStoreOpenTest, FailuresNameTheFileAndTheReason) {
   const OpenErrorCase cases[] = {
       {"parent is a regular file",
-       [](const TempFolder& t) { WriteFile(t / "file", "x"); return t / "file/data"; },
+       [](const TempDir& t) { WriteFile(t / "file", "x"); return t / "file/data"; },
        "file/data", "Not a directory"},
       {"data folder is a regular file",
-       [](const TempFolder& t) { WriteFile(t / "data", "x"); return t / "data"; },
+       [](const TempDir& t) { WriteFile(t / "data", "x"); return t / "data"; },
        "data", "not a folder"},
       {"prefs.db is not a database",
-       [](const TempFolder& t) {
+       [](const TempDir& t) {
          WriteFile(t / "prefs.db", std::string(8192, 'z'));
-         return t.Path();
+         return t.path();
        },
        "prefs.db", "file is not a database"},
       {"prefs.db is a folder",
-       [](const TempFolder& t) {
+       [](const TempDir& t) {
          std::filesystem::create_directory(t / "prefs.db");
-         return t.Path();
+         return t.path();
        },
        "prefs.db", "unable to open database file"},
   };
   for (const OpenErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder temp;
+    TempDir temp;
     const std::string folder = c.arrange(temp);
     std::string error;
     EXPECT_EQ(KeyValueStore::Open(folder, &error), nullptr);
@@ -291,18 +291,18 @@ void WriteManyPages(const std::string& folder) {
 TEST(KeyValueStoreOpenTest, ADamagedFileIsMovedAsideAndANewStoreCreated) {
   struct Case {
     const char* name;
-    void (*damage)(const TempFolder&);
+    void (*damage)(const TempDir&);
   };
   const Case cases[] = {
-      {"random bytes", [](const TempFolder& t) { WriteFile(t / "prefs.db", std::string(8192, 'z')); }},
+      {"random bytes", [](const TempDir& t) { WriteFile(t / "prefs.db", std::string(8192, 'z')); }},
       {"truncated",
-       [](const TempFolder& t) {
-         WriteManyPages(t.Path());
+       [](const TempDir& t) {
+         WriteManyPages(t.path());
          std::filesystem::resize_file(t / "prefs.db", std::filesystem::file_size(t / "prefs.db") / 2);
        }},
       {"pages overwritten",
-       [](const TempFolder& t) {
-         WriteManyPages(t.Path());
+       [](const TempDir& t) {
+         WriteManyPages(t.path());
          std::fstream f(t / "prefs.db", std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(4096 * 3);
          const std::string junk(4096 * 4, '\x5a');
@@ -311,11 +311,11 @@ TEST(KeyValueStoreOpenTest, ADamagedFileIsMovedAsideAndANewStoreCreated) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder temp;
+    TempDir temp;
     c.damage(temp);
     const auto damagedSize = std::filesystem::file_size(temp / "prefs.db");
     std::vector<std::string> notes;
-    auto store = KeyValueStore::OpenOrRecover(temp.Path(), notes);
+    auto store = KeyValueStore::OpenOrRecover(temp.path(), notes);
     ASSERT_NE(store, nullptr);
     EXPECT_FALSE(store->ReadOnly());
     ASSERT_EQ(notes.size(), 1u);
@@ -329,7 +329,7 @@ TEST(KeyValueStoreOpenTest, ADamagedFileIsMovedAsideAndANewStoreCreated) {
     // A second damaged file takes the next number.
     WriteFile(temp / "prefs.db", std::string(8192, 'q'));
     notes.clear();
-    ASSERT_NE(KeyValueStore::OpenOrRecover(temp.Path(), notes), nullptr);
+    ASSERT_NE(KeyValueStore::OpenOrRecover(temp.path(), notes), nullptr);
     EXPECT_TRUE(std::filesystem::exists(temp / "prefs.db.damaged.2"));
     EXPECT_EQ(std::filesystem::file_size(temp / "prefs.db.damaged.1"), damagedSize);
   }

@@ -1,9 +1,11 @@
 // Wet footprints: spacing, alternating sides, heard prints, fading and the pool.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/FootPrint.h"
+#include "game/core/AudioManager.h"
 #include "game/core/CoreFixture.h"
 #include "game/core/GameObjectPool.h"
 #include "game/core/PrefabsManager.h"
@@ -82,6 +84,19 @@ TEST_F(FootPrintTest, SeekersAreNeverHeardStandingStillPrintsOnceAndFastWalkersO
     StepFixed(30);
     EXPECT_EQ(Prints(still)->particleCount(), 1) << "only the first print, away from the last one";
     EXPECT_TRUE(heard.prints.empty());
+}
+
+TEST_F(FootPrintTest, WetStepSoundStartsWithThePrintsAndStopsAtTheFirstStepWithoutOne) {
+    AudioManager::AllowPlay = true;
+    FootPrint* f = Wear(true);
+    engine::AudioSource* sound = f->GetComponent<engine::AudioSource>();
+    EXPECT_TRUE(sound->isPlaying());
+    WalkZ(0.25f, 1);  // the first print
+    EXPECT_TRUE(sound->isPlaying());
+    WalkZ(0.25f, 1);  // too close for the next one
+    EXPECT_FALSE(sound->isPlaying());
+    WalkZ(0.25f, 6);
+    EXPECT_FALSE(sound->isPlaying()) << "not started again";
 }
 
 TEST_F(FootPrintTest, EndingFadesThePrintsThenReturnsTheEmitterToThePoolForReuse) {

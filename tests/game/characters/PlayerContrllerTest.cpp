@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/CharacterFixture.h"
+#include "game/core/AudioManager.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -81,6 +83,20 @@ TEST_F(PlayerContrllerTest, KeysAndStickMoveAlongFixedWorldAxesAtFullSpeed) {
     }
 }
 
+TEST_F(PlayerContrllerTest, KeysStartAndStopTheWalkAndItsFootstepsAtOnce) {
+    AudioManager::AllowPlay = true;
+    engine::AudioSource* steps = player->GetComponent<engine::AudioSource>();
+    Prepare();
+    engine::Input::SimulateKey(engine::Key::D, true);
+    StepFixed(1);
+    EXPECT_NEAR(Walk(5).magnitude(), 5 * StepLength(), 0.05f * 5 * StepLength()) << "full speed from the first steps";
+    EXPECT_TRUE(steps->isPlaying());
+    engine::Input::SimulateKey(engine::Key::D, false);
+    StepFixed(2);
+    EXPECT_LT(Walk(10).magnitude(), 0.01f) << "no coasting after the key is let go";
+    EXPECT_FALSE(steps->isPlaying());
+}
+
 TEST_F(PlayerContrllerTest, TwoWallContactsHalveTheSpeedOneDoesNot) {
     Prepare();
     engine::Collision wall, slope;  // contacts with static colliders: the other side is the collider's object
@@ -124,9 +140,9 @@ TEST_F(PlayerContrllerTest, FallsAtConstantSpeedUntilItTouchesTheFloor) {
 TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
     struct Case {
         const char* what;
-        void (PlayerContrller::*use)();
-        float (PlayerContrller::*left)() const;
-        float DataManager::*duration;
+        std::function<void()> use;
+        std::function<float()> left;
+        float full;
         std::function<bool()> on, off;
     };
     std::shared_ptr<engine::Material> skin = Skin();
@@ -134,10 +150,10 @@ TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
     const float ratio = dm->RoleActSpeed / dm->RoleInitSpeed;
     engine::Animator* anim = player->GetComponent<engine::Animator>();
     const Case cases[] = {
-        {"speed-up", &PlayerContrller::UseAccItem, &PlayerContrller::AccRemainingTime, &DataManager::AccTime,
+        {"speed-up", [&] { player->UseAccItem(); }, [&] { return player->AccRemainingTime(); }, dm->AccTime,
          [&] { return player->Speed() == dm->RoleActSpeed && player->AccTrailingObj()->activeSelf() && anim->speed == ratio; },
          [&] { return player->Speed() == dm->RoleInitSpeed && !player->AccTrailingObj()->activeSelf() && anim->speed == 1; }},
-        {"through walls", &PlayerContrller::UseThroughItem, &PlayerContrller::ThroughTime, &DataManager::ThroughTime,
+        {"through walls", [&] { player->UseThroughItem(); }, [&] { return player->ThroughTime(); }, dm->ThroughTime,
          [&] {
              return engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::InWall) &&
                     engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::Door) &&
@@ -149,7 +165,7 @@ TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
                     !engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::Door) &&
                     !player->ThroughHaloObj()->activeSelf();
          }},
-        {"invisibility", &PlayerContrller::UseInvisibleItem, &PlayerContrller::InvisibleTime, &DataManager::InvTime,
+        {"invisibility", [&] { player->UseInvisibleItem(); }, [&] { return player->InvisibleTime(); }, dm->InvTime,
          [&] {
              auto m = Skin();
              return m != skin && m->color.a == 0.5f && m->color.r == skin->color.r && m->color.b == skin->color.b;
@@ -158,20 +174,20 @@ TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const float full = dm->*c.duration;
+        const float full = c.full;
         ASSERT_GT(full, 1.0f);
         Prepare();
         EXPECT_TRUE(c.off());
-        (player->*c.use)();
+        c.use();
         EXPECT_TRUE(c.on());
         StepSeconds(2);
-        EXPECT_FLOAT_EQ((player->*c.left)(), full) << "no time passes before play";
+        EXPECT_FLOAT_EQ(c.left(), full) << "no time passes before play";
         EventUtil::SendMessage(GameEventType::StartGame);
         StepSeconds(full - 0.5f);
-        EXPECT_NEAR((player->*c.left)(), 0.5f, 0.05f);
+        EXPECT_NEAR(c.left(), 0.5f, 0.05f);
         EXPECT_TRUE(c.on());
         StepSeconds(1);
-        EXPECT_LE((player->*c.left)(), 0);
+        EXPECT_LE(c.left(), 0);
         EXPECT_TRUE(c.off());
         End();
     }
@@ -247,6 +263,13 @@ TEST_F(PlayerContrllerTest, WalkingThroughWallsPassesInnerWallsButNotTheOuterWal
     player->UseThroughItem();
     EXPECT_GT(walkFrom({1, 0, 0}, 0, -1).x, 5.3f) << "through the inner wall";
     EXPECT_LT(walkFrom({0, 0, 5}, 1, 0).z, 8.0f) << "the outer wall at z 8.5 stays solid";
+
+    // The end of a match makes the walls solid again; halo and timer wait for the timer.
+    End();
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::InWall));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::Door));
+    EXPECT_TRUE(player->ThroughHaloObj()->activeSelf());
+    EXPECT_GT(player->ThroughTime(), 0);
 }
 
 }  // namespace

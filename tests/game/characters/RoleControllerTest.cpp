@@ -2,18 +2,23 @@
 // layers and the hiding-place query, on a small arena with real physics and graph.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/FootPrint.h"
 #include "game/core/AnimParam.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameObjectPool.h"
 #include "game/characters/CharacterFixture.h"
 
 namespace Tamblewick::test {
 namespace {
+
+engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 
 class RoleControllerTest : public CharacterFixture {
 protected:
@@ -24,6 +29,24 @@ protected:
     }
     float Mass(RoleController* r) { return r->GetComponent<engine::Rigidbody>()->mass; }
 };
+
+TEST_F(RoleControllerTest, EveryCharacterGetsAHeavyUprightBodyAndTheCapsule) {
+    engine::GameObject* bare = engine::GameObject::Create("Bare");
+    RoleController* added = bare->AddComponent<AIContrller>();
+    for (RoleController* r : {static_cast<RoleController*>(player), static_cast<RoleController*>(Ai(0)), added}) {
+        SCOPED_TRACE(r->gameObject()->name);
+        engine::Rigidbody* body = r->GetComponent<engine::Rigidbody>();
+        engine::CapsuleCollider* capsule = r->GetComponent<engine::CapsuleCollider>();
+        ASSERT_TRUE(body && capsule);
+        EXPECT_EQ(body->mass, 100.0f);
+        EXPECT_TRUE(body->freezeRotation);
+        EXPECT_EQ(capsule->center, engine::Vector3(0, 1.4f, 0));
+        EXPECT_EQ(capsule->radius, 0.8f);
+        EXPECT_EQ(capsule->height, 3.0f);
+        EXPECT_GE(r->RandomId(), 0);
+        EXPECT_LT(r->RandomId(), 10000);
+    }
+}
 
 TEST_F(RoleControllerTest, CatchesOnlyWhilePlayingAndOnceWithOneCageAndEvent) {
     AIContrller* hider = Ai(2);
@@ -155,9 +178,17 @@ TEST_F(RoleControllerTest, WaterPoolSwitchesSwimmingAndIsIgnoredWhileCaught) {
     Play();
     AIContrller* hider = Ai(2);
     engine::Animator* anim = hider->GetComponent<engine::Animator>();
+    engine::AudioSource* steps = hider->GetComponent<engine::AudioSource>();
+    auto particle = [&](const char* child) {
+        return hider->transform()->Find(child)->gameObject()->GetComponent<engine::ParticleSystem>();
+    };
     hider->EnterWaterPool(true);
     EXPECT_TRUE(hider->IsInWater());
     EXPECT_EQ(anim->GetInteger(AnimParam::SwimState), 1);
+    ASSERT_NE(AudioManager::Instance()->SwimClip, nullptr);
+    EXPECT_EQ(steps->clip, AudioManager::Instance()->SwimClip);
+    EXPECT_TRUE(particle("WaterDust")->isPlaying());
+    EXPECT_FALSE(particle("Dust")->isPlaying());
 
     ASSERT_TRUE(hider->GetCaught());
     hider->EnterWaterPool(false);
@@ -166,6 +197,30 @@ TEST_F(RoleControllerTest, WaterPoolSwitchesSwimmingAndIsIgnoredWhileCaught) {
     hider->Rescued();
     hider->EnterWaterPool(false);
     EXPECT_EQ(anim->GetInteger(AnimParam::SwimState), 0);
+    EXPECT_EQ(steps->clip, AudioManager::Instance()->WalkClip);
+    EXPECT_TRUE(particle("Dust")->isPlaying());
+    EXPECT_FALSE(particle("WaterDust")->isPlaying());
+}
+
+TEST_F(RoleControllerTest, SeekersVisionObjectWakesWithPlayAndRisesInWater) {
+    PrefabsManager::Instance()->scanPfb = LoadTemplateFromString(R"({"name": "Scan"})", "Scan.json");
+    BuildArena({{"Player", {0, 0, -8}}, {"Seeker", {7, 0, 7}}, {"A", {-7, 0, 7}}});
+    Prepare();
+    AIContrller* seeker = Ai(0);
+    engine::GameObject* scan = seeker->ScanObj();
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(Ai(1)->ScanObj(), nullptr) << "hiders have none";
+    EXPECT_FALSE(scan->activeSelf());
+    EXPECT_EQ(scan->transform()->localPosition(), engine::Vector3(0, 0.1f, 0));
+    EventUtil::SendMessage(GameEventType::StartGame);
+    EXPECT_TRUE(scan->activeSelf());
+    const float y = scan->transform()->position().y;
+    seeker->EnterWaterPool(true);
+    EXPECT_NEAR(scan->transform()->position().y, y + 0.5f, 1e-4f);
+    seeker->EnterWaterPool(false);
+    EXPECT_NEAR(scan->transform()->position().y, y, 1e-4f);
+    End();
+    EXPECT_FALSE(scan->activeSelf());
 }
 
 TEST_F(RoleControllerTest, BossSinksByOneInWater) {
@@ -230,6 +285,40 @@ TEST_F(RoleControllerTest, HidingPlaceLiesBehindAnInnerWallOrIsNone) {
     level->transform()->Find("WallObjs")->gameObject()->SetActive(false);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(RoleController::GetFieldOfViewWallBackPostion(scan), engine::Vector3::zero()) << "no inner wall";
+}
+
+TEST_F(RoleControllerTest, HidingPlaceComesFromTheFarthestInnerWallAlongTheRay) {
+    // Three square rings of inner wall around the scan point, at 3, 7 and 12 units: every ray crosses all three,
+    // and a place mirrored behind the farthest one lies beyond 12.
+    std::string walls;
+    for (float d : {3.0f, 7.0f, 12.0f})
+        for (int side = 0; side < 4; ++side) {
+            const bool alongX = side < 2;
+            const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+            const engine::Vector3 pos = alongX ? engine::Vector3(0, 1.5f, sign * d) : engine::Vector3(sign * d, 1.5f, 0);
+            const engine::Vector3 scale = alongX ? engine::Vector3(2 * d + 1, 3, 0.5f) : engine::Vector3(0.5f, 3, 2 * d + 1);
+            walls += std::string(walls.empty() ? "" : ",") + R"({"name": "W", "layer": 11, "position": )" + Vec(pos) +
+                     R"(, "scale": )" + Vec(scale) + R"(, "components": [{"type": "BoxCollider"}]})";
+        }
+    const std::string json = R"({"name": "Rings", "components": [{"type": "LevelController"}], "children": [
+        {"name": "FloorObjs", "children": [{"name": "Floor", "layer": 17, "position": [0, -0.1, 0], "scale": [40, 0.2, 40],
+           "components": [{"type": "BoxCollider"}]}]},
+        {"name": "WallObjs", "children": [)" + walls + R"(]},)" +
+                             People({RoleAt("Player", {0, 0, 1})}) +
+                             R"(, {"name": "A*", "components": [{"type": "Pathfinder", "graphs": [{"width": 40, "depth": 40,
+           "nodeSize": 1, "obstacleMask": 6144, "groundMask": 131072}]}]}]})";
+    LevelController* rings = Build("Rings", json, Cfg(4, 2));
+    ASSERT_NE(rings, nullptr);
+    StepSeconds(1.1f);  // graph scanned, the other levels gone
+    const engine::Vector3 scan = rings->transform()->position() + engine::Vector3(0, 1, 0);
+    int found = 0;
+    for (int i = 0; i < 10; ++i) {
+        const engine::Vector3 p = RoleController::GetFieldOfViewWallBackPostion(scan);
+        if (p == engine::Vector3::zero()) continue;
+        ++found;
+        EXPECT_GT(engine::Vector3::Distance(Flat(p), Flat(scan)), 12.0f) << "behind the 12-unit ring";
+    }
+    EXPECT_GT(found, 0);
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST_F(ConfigLoaderTest, ABadTableGivesOneErrorLineNamingTheFileAndWhere) {
          "people.json: record [1]: \"Price\" must be a 32-bit integer"},
         {"wrong list type", "people", R"([{"Id": 1, "Parts": [0, "head"]}])", "record [0]: \"Parts\" must be a list of 32-bit integers"},
         {"repeated skin id", "people", R"([{"Id": 3}, {"Id": 4}, {"Id": 3}])", "people.json: record [2]: skin Id 3 is used twice"},
+        {"number beyond the double range", "people", R"([{"Id": 1e999}])", "people.json: malformed JSON at line 1, column 9"},
+        {"table of a number beyond range", "people", "[1e999]", "people.json: malformed JSON at line 1, column 2"},
     };
     for (const BadTable& c : cases) {
         SCOPED_TRACE(c.name);

@@ -380,7 +380,8 @@ TEST_F(DataManagerTest, CountsSaturateAtTheIntegerLimits) {
     data->UpdateKey(kMax);
     EXPECT_EQ(data->PlayerData.Key, kMax - 1);
     EXPECT_EQ(data->NextLevel(), kMax);
-    EXPECT_FALSE(data->IsBossLevel(kMax) && data->BossLevel == 0);
+    data->BossLevel = 2;
+    EXPECT_TRUE(data->IsBossLevel(kMax)) << "level number 2^31 is even";
 
     auto result = std::make_shared<LevelDataResultEntity>();
     result->RescuedGold = kMax;

@@ -129,7 +129,7 @@ public:
 };
 class LoudSubscriber : public Subscriber {
 public:
-    void OnPrepare(const EventArg& arg) override { calls->push_back(name + ":derived"); }
+    void OnPrepare(const EventArg&) override { calls->push_back(name + ":derived"); }
 };
 
 class GameEventBusTest : public CoreFixture {

@@ -94,11 +94,16 @@ TEST_F(ItemObjTest, TeleportSendsOnlyTravellersThatDidNotJustArrive) {
     const std::string pair = R"({"name": "Pair", "children": [)" + ItemAt("Teleport", {-6, 0, 6}) + "," +
                              ItemAt("Teleport", {6, 0, -6}) + "]}";
     BuildArena({{"Player", {-8, 0, -8}}, {"A", {8, 0, 8}}}, Group("TeleportPairs", {pair}));
+    StepSeconds(0.4f);  // the camera has turned to the level; from Prepare on it follows the player
     Prepare();
     const engine::Vector3 a = At({-6, 0, 6}), b = At({6, 0, -6});
     auto near = [&](const engine::Vector3& p) { return engine::Vector3::Distance(player->transform()->position(), p) < 0.5f; };
+    StepSeconds(0.5f);
     Touch(player, a);
     EXPECT_TRUE(near(b)) << "sent from A to B";
+    EXPECT_LT(engine::Vector3::Distance(cam->transform()->position(), player->transform()->position() + cam->curViewInfo().position),
+              0.2f)
+        << "the camera jumps with the player";
     StepFixed(20);
     EXPECT_TRUE(near(b)) << "staying on B does not send it back";
     Away(player, {0, 0, -8});
