@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
@@ -163,9 +164,15 @@ void AutoPlayer::Move() {
     if (Chance(0.1f)) return;
     const float angle = engine::Random::Range(0.0f, 6.2831853f);
     if (Chance(0.7f)) {
-        // The on-screen stick: a thumb on the lower half of the screen, dragged towards the direction.
-        const engine::Vector2 home{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.22f};
-        const float reach = engine::Screen::height() * 0.08f;
+        // A thumb on the stick's ring, dragged towards the direction.
+        engine::Vector2 home{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.2f};
+        float reach = engine::Screen::height() * 0.06f;
+        if (UIManager* ui = UIManager::Instance(); ui && ui->variableJoystick)
+            if (engine::RectTransform* ring = ui->variableJoystick->background.get()) {
+                const engine::Rect r = ring->screenRect();
+                home = r.center();
+                reach = r.width * 0.45f;
+            }
         if (!stickHeld_) {
             engine::Input::SimulatePointer(kStick, home, true);
             stickHeld_ = true;

@@ -35,10 +35,10 @@ def node(name, r, components=None, children=None, active=True):
     return n
 
 
-def image(sprite=None, color=None, raycast=False, **extra):
+def image(sprite=None, color=None, raycast=False, atlas=ATLAS, **extra):
     c = {"type": "Image"}
     if sprite:
-        c["sprite"] = sp(sprite)
+        c["sprite"] = {"atlas": atlas, "sprite": sprite}
     if color:
         c["color"] = color
     if not raycast:
@@ -343,9 +343,9 @@ def ui_manager():
                 {"type": "Joystick", "joystickType": "Fixed", "handleRange": 1, "deadZone": 0.05,
                  "background": {"ref": ROOT + "/Joystick/Background"}, "handle": {"ref": ROOT + "/Joystick/Background/Handle"}}],
                  [node("Background", rect((0.5, 0), (0, 330), (340, 340)),
-                       [image(None, [1, 1, 1, 0.45], sprite={"atlas": "Tamblewick/Sprites/stick", "sprite": "ring"})],
+                       [image("ring", [1, 1, 1, 0.45], atlas="Tamblewick/Sprites/stick")],
                        [node("Handle", rect((0.5, 0.5), (0, 0), (150, 150)),
-                             [image(None, [1, 1, 1, 0.85], sprite={"atlas": "Tamblewick/Sprites/stick", "sprite": "knob"})])])]),
+                             [image("knob", [1, 1, 1, 0.85], atlas="Tamblewick/Sprites/stick")])])]),
             node("Guide", rect((0.5, 0), (0, 420), (600, 420)), None, [
                 node("Ring", rect((0.5, 0.5), (0, 40), (300, 300)), [image("ring")]),
                 node("Hand", rect((0.5, 0.5), (40, -10), (170, 170)), [image("hand")]),

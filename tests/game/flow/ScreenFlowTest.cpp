@@ -119,13 +119,13 @@ TEST_F(ScreenFlowTest, TheJoystickHintShowsForAHiderAtPrepareAndForASeekerAtStar
     StepFixed(3);
     EXPECT_TRUE(Active(hint));
     engine::RectTransform* ring = ui->variableJoystick->background.get();
-    const engine::Vector2 at = dynamic_cast<engine::RectTransform*>(ui->variableJoystick->transform())->screenRect().center();
+    const engine::Vector2 at = ring->screenRect().center();
     engine::Input::SimulatePointer(3, at, true);
     StepFrames(1);
     engine::Input::SimulatePointer(3, {at.x + ring->screenRect().width * 0.03f, at.y}, true);
     StepFixed(2);
     EXPECT_LT(ui->variableJoystick->Horizontal(), 0.1f);
-    EXPECT_TRUE(Active(hint)) << "a push below 0.1 leaves it ";
+    EXPECT_TRUE(Active(hint)) << "a push below 0.1 leaves it";
     engine::Input::SimulatePointer(3, {at.x + ring->screenRect().width * 0.3f, at.y}, true);
     StepFixed(2);
     EXPECT_FALSE(Active(hint));
