@@ -115,8 +115,8 @@ bool AutoPlayer::Tap(engine::Button* button) {
 
 bool AutoPlayer::TapObject(engine::GameObject* go) { return go && Tap(go->GetComponent<engine::Button>()); }
 
-void AutoPlayer::ReleaseKeys() {
-    if (stickHeld_) {
+void AutoPlayer::ReleaseKeys(bool stickToo) {
+    if (stickToo && stickHeld_) {
         engine::Input::SimulatePointer(kStick, stickAt_, false);
         stickHeld_ = false;
     }
@@ -144,11 +144,12 @@ void AutoPlayer::Update() {
         pressed_ = false;
         return;
     }
-    if (playing_) Move();
-    // The drag reaches the stick a frame after the press.
+    // The drag follows a frame after the press.
     if (stickHeld_ && !stickMoved_) {
         engine::Input::SimulatePointer(kStick, stickAt_, true);
         stickMoved_ = true;
+    } else if (playing_) {
+        Move();
     }
     wait_ -= engine::Time::deltaTime();
     if (wait_ > 0) return;
@@ -159,12 +160,11 @@ void AutoPlayer::Move() {
     moveTime_ -= engine::Time::deltaTime();
     if (moveTime_ > 0) return;
     moveTime_ = engine::Random::Range(0.6f, 2.0f);
-    ReleaseKeys();
-    // Now and then standing still.
-    if (Chance(0.1f)) return;
     const float angle = engine::Random::Range(0.0f, 6.2831853f);
-    if (Chance(0.7f)) {
-        // A thumb on the stick's ring, dragged towards the direction.
+    const float pick = engine::Random::value();
+    if (pick < 0.7f) {
+        // A thumb on the stick's ring, dragged towards the direction; it stays down between turns.
+        ReleaseKeys(false);
         engine::Vector2 home{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.2f};
         float reach = engine::Screen::height() * 0.06f;
         if (UIManager* ui = UIManager::Instance(); ui && ui->variableJoystick)
@@ -181,6 +181,8 @@ void AutoPlayer::Move() {
         stickMoved_ = false;
         return;
     }
+    ReleaseKeys();
+    if (pick < 0.75f) return;  // standing still a moment
     // The keyboard: one or two neighbouring keys.
     const int first = static_cast<int>(angle / 1.5707964f) % 4;
     heldKeys_ = 1 << first;

@@ -39,7 +39,8 @@ private:
     bool TapObject(engine::GameObject* go);
     void Decide();
     void Move();
-    void ReleaseKeys();
+    // Lets go of the keys and, with stickToo, of the stick.
+    void ReleaseKeys(bool stickToo = true);
     void Report(const std::string& what);
 
     float wait_ = 1.0f;

@@ -93,7 +93,7 @@ def simple_panel(name, comp, title, body_children=None, size=(860, 760), close=T
 def top_bar():
     gold = node("Gold", rect((0, 1), (190, -110), (300, 96)), [image("pill_dark")], [
         node("Icon", rect((0, 0.5), (48, 0), (84, 84)), [image("coin")]),
-        node("Count", rect((0, 0.5), (180, 0), (190, 80)), [text("0", 56, "#FFE27A", "MiddleLeft", True),
+        node("Count", rect((0, 0.5), (195, 0), (170, 80)), [text("0", 56, "#FFE27A", "MiddleLeft", True),
                                                             {"type": "CountingNumber", "changeType": 2}]),
     ])
     key = node("Key", rect((1, 1), (-190, -110), (300, 96)), [image("pill_dark"), {"type": "TopKeyPanel",
