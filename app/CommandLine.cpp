@@ -67,42 +67,51 @@ std::string NonEmpty(const char* name, const char* v) {
 }
 
 const Option kOptions[] = {
-    {"--headless", false, [](CommandLine& out, const char*) -> std::string {
+    {"--headless", false,
+     [](CommandLine& out, const char*) -> std::string {
          out.options.headless = true;
          return {};
      }},
-    {"--seed", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--seed", true,
+     [](CommandLine& out, const char* v) -> std::string {
          return ParseWhole(v, out.config.seed) ? std::string() : WholeNumber("--seed");
      }},
-    {"--frames", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--frames", true,
+     [](CommandLine& out, const char* v) -> std::string {
          return ParseWhole(v, out.options.frames) ? std::string() : WholeNumber("--frames");
      }},
-    {"--seconds", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--seconds", true,
+     [](CommandLine& out, const char* v) -> std::string {
          double n = 0;
          if (!ParseFinite(v, n) || n < 0) return "--seconds needs a finite number of 0 or more";
          out.options.seconds = n;
          return {};
      }},
-    {"--data-dir", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--data-dir", true,
+     [](CommandLine& out, const char* v) -> std::string {
          std::string e = NonEmpty("--data-dir", v);
          if (e.empty()) out.config.dataDir = v;
          return e;
      }},
-    {"--screenshot", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--screenshot", true,
+     [](CommandLine& out, const char* v) -> std::string {
          std::string e = NonEmpty("--screenshot", v);
          if (e.empty()) out.options.screenshot = v;
          return e;
      }},
-    {"--asset-dir", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--asset-dir", true,
+     [](CommandLine& out, const char* v) -> std::string {
          std::string e = NonEmpty("--asset-dir", v);
          if (e.empty()) out.config.assetDir = v;
          return e;
      }},
-    {"--stats", false, [](CommandLine& out, const char*) -> std::string {
+    {"--stats", false,
+     [](CommandLine& out, const char*) -> std::string {
          out.options.stats = true;
          return {};
      }},
-    {"--demo", false, [](CommandLine& out, const char*) -> std::string {
+    {"--demo", false,
+     [](CommandLine& out, const char*) -> std::string {
          out.options.demo = true;
          return {};
      }},
@@ -110,20 +119,23 @@ const Option kOptions[] = {
          out.game.autoplay = true;
          return {};
      }},
-    {"--start", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--start", true,
+     [](CommandLine& out, const char* v) -> std::string {
          const std::string_view side = v;
          if (side == "hider") out.game.start = GameStartupOptions::StartSide::Hider;
          else if (side == "seeker") out.game.start = GameStartupOptions::StartSide::Seeker;
          else return "--start needs hider or seeker";
          return {};
      }},
-    {"--level", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--level", true,
+     [](CommandLine& out, const char* v) -> std::string {
          int level = 0;
          if (!ParseWhole(v, level)) return "--level needs a level index of 0 or more";
          out.game.startLevel = level;
          return {};
      }},
-    {"--seekers", true, [](CommandLine& out, const char* v) -> std::string {
+    {"--seekers", true,
+     [](CommandLine& out, const char* v) -> std::string {
          if (std::string_view(v) == "1") out.game.seekers = 1;
          else if (std::string_view(v) == "2") out.game.seekers = 2;
          else return "--seekers needs 1 or 2";
@@ -178,15 +190,18 @@ std::optional<CommandLineExit> ParseCommandLine(int argc, const char* const* arg
     out.config.headless = out.options.headless;
     // Checked here, not after a whole run that cannot give what was asked.
     if (out.options.headless && !out.options.screenshot.empty())
-        return Refuse("--screenshot needs a window: a headless run draws nothing (use SDL_VIDEODRIVER=offscreen for "
-                      "a window without a screen)");
+        return Refuse(
+            "--screenshot needs a window: a headless run draws nothing (use SDL_VIDEODRIVER=offscreen for "
+            "a window without a screen)");
     if (!out.options.demo) {
         const std::string problem = AssetFolderProblem(out.config.assetDir);
-        if (!problem.empty()) return CommandLineExit{2, "tamblewick: content folder " + out.config.assetDir + ": " + problem};
+        if (!problem.empty())
+            return CommandLineExit{2, "tamblewick: content folder " + out.config.assetDir + ": " + problem};
     }
     if (!out.config.dataDir.empty()) {
         const std::string problem = DataFolderProblem(out.config.dataDir);
-        if (!problem.empty()) return CommandLineExit{2, "tamblewick: data folder " + out.config.dataDir + ": " + problem};
+        if (!problem.empty())
+            return CommandLineExit{2, "tamblewick: data folder " + out.config.dataDir + ": " + problem};
     }
     return std::nullopt;
 }

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <nlohmann/json.hpp>
 
-#include "engine/core/ComponentRegistry.h"
+#include "GameBench.h"
 #include "engine/content/TemplateBuilder.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "GameBench.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};

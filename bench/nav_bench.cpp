@@ -59,7 +59,8 @@ void BM_PathQuery(benchmark::State& state, const char* mapName, bool jumpPoints)
     const size_t stride = problems.size() > kMaxQueries ? (problems.size() + kMaxQueries - 1) / kMaxQueries : 1;
     for (size_t i = 0; i < problems.size(); i += stride) {
         const GridScenarioProblem& p = problems[i];
-        queries.emplace_back(GridMapFile::NodeIndex(map, p.startX, p.startY), GridMapFile::NodeIndex(map, p.goalX, p.goalY));
+        queries.emplace_back(GridMapFile::NodeIndex(map, p.startX, p.startY),
+                             GridMapFile::NodeIndex(map, p.goalX, p.goalY));
     }
     for (auto _ : state) {
         for (const auto& [start, goal] : queries) {
@@ -131,7 +132,8 @@ void BM_ScanPhysics100x100(benchmark::State& state) {
     box("Floor", 17, {0, -0.5f, 0}, {100, 1, 100}, 0);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> place(-48.0f, 48.0f), length(1.0f, 6.0f), thick(1.0f, 2.0f), yaw(0, 180);
-    for (int i = 0; i < 300; ++i) box("Wall", 11, {place(rng), 1.5f, place(rng)}, {length(rng), 3, thick(rng)}, yaw(rng));
+    for (int i = 0; i < 300; ++i)
+        box("Wall", 11, {place(rng), 1.5f, place(rng)}, {length(rng), 3, thick(rng)}, yaw(rng));
 
     engine::Pathfinder* pf = engine::GameObject::Create("A*")->AddComponent<engine::Pathfinder>();
     GridGraph& g = pf->AddGraph();
@@ -223,7 +225,8 @@ void BM_PathServiceStep(benchmark::State& state) {
     std::mt19937 rng(9);
     std::vector<int> open;
     for (const engine::GridNode& n : g.Nodes())
-        if (n.walkable && g.Area(n.index) == g.Area(g.NearestNodeIndex(LevelProbe::World(1, 1), true))) open.push_back(n.index);
+        if (n.walkable && g.Area(n.index) == g.Area(g.NearestNodeIndex(LevelProbe::World(1, 1), true)))
+            open.push_back(n.index);
     auto randomPlace = [&] {
         const int i = open[rng() % open.size()];
         return LevelProbe::World(i % LevelProbe::kSize, i / LevelProbe::kSize);
@@ -243,7 +246,8 @@ void BM_PathServiceStep(benchmark::State& state) {
             ask(i);
         });
     };
-    for (int i = 0; i < 8; ++i) requesters.push_back(engine::GameObject::Create("Seeker")->AddComponent<engine::PathRequester>());
+    for (int i = 0; i < 8; ++i)
+        requesters.push_back(engine::GameObject::Create("Seeker")->AddComponent<engine::PathRequester>());
     for (int i = 0; i < 8; ++i) ask(i);
 
     // CPU time of the thread: on a shared machine a step's wall time also holds

@@ -213,7 +213,8 @@ int main(int argc, char** argv) {
         const int b = BulletRays(level);
         const auto t2 = std::chrono::steady_clock::now();
         if (a != b) std::printf("hit counts differ: engine %d, Bullet %d\n", a, b);
-        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t2 - t1).count());
     }
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     const double ratio = ratios[ratios.size() / 2];

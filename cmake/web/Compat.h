@@ -10,7 +10,6 @@
 #include <cstring>
 #include <system_error>
 
-
 namespace std {
 namespace tamblewick_compat {
 // strtod semantics narrowed to from_chars: no leading blanks or '+', no hex, no exponent in fixed.

@@ -14,7 +14,9 @@ AudioClip::AudioClip() = default;
 AudioClip::~AudioClip() { AudioSystem::FreeChunk(chunk_); }
 
 namespace {
-std::uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
+std::uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
@@ -26,7 +28,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, const st
     };
     if (!in) return fail("cannot be opened");
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
         return fail("not a WAV file (no RIFF/WAVE header)");
     std::uint32_t byteRate = 0, dataSize = 0;
     int channels = 0, rate = 0;

@@ -16,7 +16,7 @@ public:
 
     std::string name;
     std::string path;
-    float length() const { return length_; }   // seconds
+    float length() const { return length_; }  // seconds
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
 

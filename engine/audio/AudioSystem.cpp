@@ -126,7 +126,9 @@ void AudioSystem::Play(AudioSource* source, AudioClip* clip, float volumeScale, 
     if (AudioSource* prev = channelOwner_[ch]; prev && prev != source) prev->channel = -1;
     channelOwner_[ch] = oneShot ? nullptr : source;
     ApplyMix(source, ch);
-    if (oneShot) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(source->EffectiveVolume() * volumeScale, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (oneShot)
+        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(source->EffectiveVolume() * volumeScale, 0.0f, 1.0f) *
+                                                    MIX_MAX_VOLUME)));
     else source->channel = ch;
 }
 

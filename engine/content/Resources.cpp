@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonText.h"
-#include "engine/content/TextFile.h"
 #include "engine/content/TemplateBuilder.h"
+#include "engine/content/TextFile.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -120,7 +120,8 @@ std::vector<std::string> ResourceCache::ListKeys(const std::string& folderKey, c
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file()) continue;
         std::string file = entry.path().filename().string();
-        if (file.size() <= extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
+        if (file.size() <= extension.size() ||
+            file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
             continue;
         keys.push_back(prefix + file.substr(0, file.size() - extension.size()));
     }

@@ -87,9 +87,10 @@ public:
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions,
                                std::function<std::shared_ptr<T>(const std::string& path, const std::string& key)> fn) {
-        ResourceCache::RegisterLoader(typeid(T), {std::move(extensions), [fn](const std::string& p, const std::string& k) {
-                                                      return std::static_pointer_cast<void>(fn(p, k));
-                                                  }});
+        ResourceCache::RegisterLoader(typeid(T),
+                                      {std::move(extensions), [fn](const std::string& p, const std::string& k) {
+                                           return std::static_pointer_cast<void>(fn(p, k));
+                                       }});
     }
     static ResourceCache& Cache();
 };

@@ -18,7 +18,8 @@ std::vector<std::function<void(const nlohmann::json&)>>& Handlers() {
 
 void CollectTemplateKeys(const nlohmann::json& node, std::vector<std::string>& out) {
     if (node.is_object()) {
-        if (node.contains("template") && node["template"].is_string()) out.push_back(node["template"].get<std::string>());
+        if (node.contains("template") && node["template"].is_string())
+            out.push_back(node["template"].get<std::string>());
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (it->is_object() && it->contains("prefab") && (*it)["prefab"].is_string())
                 out.push_back((*it)["prefab"].get<std::string>());

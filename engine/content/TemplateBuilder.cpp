@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -18,8 +18,8 @@ struct TemplateBuilder::Pending {
 };
 
 namespace {
-const char* kNodeKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "rect",
-                           "template", "components", "set", "children", "_comment"};
+const char* kNodeKeys[] = {"name", "active",   "layer",      "tag", "position", "rotation", "scale",
+                           "rect", "template", "components", "set", "children", "_comment"};
 // A string member, or empty when absent or not a string (bad input gets an error line, never a throw).
 std::string StringOr(const nlohmann::json& j, const char* key) {
     if (!j.is_object()) return {};
@@ -39,14 +39,15 @@ void TemplateBuilder::Fail(const std::string& where, const std::string& problem)
     ok_ = false;
 }
 
-GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Transform* parent, const std::string& path,
-                                       std::vector<Pending>& pending) {
+GameObject* TemplateBuilder::BuildNode(const nlohmann::json& node, int scene, Transform* parent,
+                                       const std::string& path, std::vector<Pending>& pending) {
     if (!node.is_object()) {
         Fail(path.empty() ? "root" : path, "an object must be a JSON object");
         return nullptr;
     }
     std::string name = StringOr(node, "name");
-    if (node.contains("name") && !node["name"].is_string()) Fail(path.empty() ? "root" : path, "\"name\" must be a string");
+    if (node.contains("name") && !node["name"].is_string())
+        Fail(path.empty() ? "root" : path, "\"name\" must be a string");
     const std::string where = path.empty() ? (name.empty() ? "root" : name) : path + "/" + name;
     CheckKeys(node, where);
     GameObject* go = CreateNodeObject(node, scene, parent, name, where);
@@ -191,7 +192,8 @@ void TemplateBuilder::BuildChildren(const nlohmann::json& node, int scene, Trans
     for (const auto& k : kids) BuildNode(k, scene, parent, where, pending);
 }
 
-void TemplateBuilder::ReadPending(std::vector<Pending>& pending, GameObject* root, const std::vector<GameObject*>& roots) {
+void TemplateBuilder::ReadPending(std::vector<Pending>& pending, GameObject* root,
+                                  const std::vector<GameObject*>& roots) {
     for (auto& p : pending) {
         FieldReadContext ctx;
         ctx.root = root;

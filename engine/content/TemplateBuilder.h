@@ -34,9 +34,12 @@ private:
     GameObject* CreateNodeObject(const nlohmann::json& node, int scene, Transform* parent, const std::string& name,
                                  const std::string& where);
     void ReadPlacement(const nlohmann::json& node, GameObject* go, const std::string& where);
-    void ReadSettings(const nlohmann::json& node, GameObject* go, const std::string& where, std::vector<Pending>& pending);
-    void AddComponents(const nlohmann::json& node, GameObject* go, const std::string& where, std::vector<Pending>& pending);
-    void ReadOverrides(const nlohmann::json& node, GameObject* go, const std::string& where, std::vector<Pending>& pending);
+    void ReadSettings(const nlohmann::json& node, GameObject* go, const std::string& where,
+                      std::vector<Pending>& pending);
+    void AddComponents(const nlohmann::json& node, GameObject* go, const std::string& where,
+                       std::vector<Pending>& pending);
+    void ReadOverrides(const nlohmann::json& node, GameObject* go, const std::string& where,
+                       std::vector<Pending>& pending);
     void BuildChildren(const nlohmann::json& node, int scene, Transform* parent, const std::string& where,
                        std::vector<Pending>& pending);
     // An error line naming the file and the object path; the build carries on.

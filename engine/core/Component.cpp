@@ -17,7 +17,9 @@ void Component::SetEnabled(bool on) {
     if (gameObject_ && !destroyed_) Engine::Get().ComponentEnabledChanged(this);
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return Engine::Get().StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return Engine::Get().StartRoutine(this, std::move(routine));
+}
 
 void Component::StopCoroutine(const RoutineHandle& handle) {
     if (handle) handle->stopped = true;

@@ -81,10 +81,10 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;          // OnEnable ran and OnDisable did not since
+    bool live_ = false;  // OnEnable ran and OnDisable did not since
     bool startQueued_ = false;
     bool destroyed_ = false;
-    int updateSlot_ = -1;        // index in the engine's live list
+    int updateSlot_ = -1;  // index in the engine's live list
     unsigned kindBits_ = 0;
 };
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -35,10 +35,10 @@ struct CloneMap {
 
 // What a field reader needs: the tree root for "ref" paths, and where to report problems.
 struct FieldReadContext {
-    GameObject* root = nullptr;     // paths are relative to this object ("" is the root itself)
-    std::vector<GameObject*> roots; // scenes: several roots, a path starts with a root's name
+    GameObject* root = nullptr;      // paths are relative to this object ("" is the root itself)
+    std::vector<GameObject*> roots;  // scenes: several roots, a path starts with a root's name
     std::string file;
-    std::string where;              // object path + component, for messages
+    std::string where;  // object path + component, for messages
     bool ok = true;
     GameObject* ResolvePath(const std::string& path);
     void Fail(const std::string& problem);
@@ -93,7 +93,9 @@ public:
                         std::function<void(const T&, T&, const CloneMap&)> copy) {
         FieldInfo f;
         f.name = name;
-        f.read = [read](Component& c, const nlohmann::json& j, FieldReadContext& ctx) { read(static_cast<T&>(c), j, ctx); };
+        f.read = [read](Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
+            read(static_cast<T&>(c), j, ctx);
+        };
         f.copy = [copy](const Component& s, Component& d, const CloneMap& m) {
             copy(static_cast<const T&>(s), static_cast<T&>(d), m);
         };
@@ -141,13 +143,13 @@ private:
 
 // Register a component type with its editor fields, in the type's .cpp:
 //   ENGINE_COMPONENT(BoxCollider) { type.Base<Collider>().Field("size", &BoxCollider::size); }
-#define ENGINE_COMPONENT_NAMED(T, NAME)                                                     \
-    static void EngineRegisterFields_##T(::engine::TypeBuilder<T>& type);                    \
-    [[maybe_unused]] static const bool engineRegistered_##T = [] {                           \
-        auto builder = ::engine::ComponentRegistry::Instance().Register<T>(NAME);            \
-        EngineRegisterFields_##T(builder);                                                   \
-        return true;                                                                         \
-    }();                                                                                     \
+#define ENGINE_COMPONENT_NAMED(T, NAME)                                           \
+    static void EngineRegisterFields_##T(::engine::TypeBuilder<T>& type);         \
+    [[maybe_unused]] static const bool engineRegistered_##T = [] {                \
+        auto builder = ::engine::ComponentRegistry::Instance().Register<T>(NAME); \
+        EngineRegisterFields_##T(builder);                                        \
+        return true;                                                              \
+    }();                                                                          \
     static void EngineRegisterFields_##T([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 #define ENGINE_COMPONENT(T) ENGINE_COMPONENT_NAMED(T, #T)
 

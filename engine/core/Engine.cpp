@@ -67,8 +67,9 @@ void Engine::EachSystem(Fn&& fn) {
         pendingSystems_.clear();
         for (auto& p : pending) {
             EngineSystem* raw = p.get();
-            auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw->order(),
-                                        [](int order, const std::unique_ptr<EngineSystem>& x) { return order < x->order(); });
+            auto pos =
+                std::upper_bound(systemOrder_.begin(), systemOrder_.end(), raw->order(),
+                                 [](int order, const std::unique_ptr<EngineSystem>& x) { return order < x->order(); });
             systemOrder_.insert(pos, std::move(p));
         }
     }
@@ -487,9 +488,8 @@ void Engine::ProcessDestroyQueue() {
         }
     }
     if (destroyQueue_.empty()) return;
-    TakeDue(destroyQueue_, dueDestroys_, [this](const DestroyRequest& r) {
-        return !r.target || r.due < 0 || r.due <= time_;
-    });
+    TakeDue(destroyQueue_, dueDestroys_,
+            [this](const DestroyRequest& r) { return !r.target || r.due < 0 || r.due <= time_; });
     for (auto& r : dueDestroys_)
         if (GameObject* go = r.target.get(); go && !go->destroying_) DestroyNow(go);
     dueDestroys_.clear();
@@ -510,8 +510,11 @@ void Engine::StopRoutines(Component* owner) { scheduler_.StopRoutines(owner); }
 
 // ---- free functions ----------------------------------------------------------------------------
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) { return Engine::Get().Instantiate(original, parent); }
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+    return Engine::Get().Instantiate(original, parent);
+}
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     return Engine::Get().Instantiate(original, position, rotation, parent);
 }
 void Destroy(GameObject* go, float delay) { Engine::Get().Destroy(go, delay); }

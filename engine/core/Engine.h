@@ -18,13 +18,13 @@ class Component;
 
 struct EngineConfig {
     std::string assetDir = "assets";
-    std::string dataDir;      // empty: the user's data folder
+    std::string dataDir;  // empty: the user's data folder
     bool headless = true;
     unsigned long long seed = 12345;
     float fixedDeltaTime = 0.02f;
     float maxFrameTime = 1.0f / 3.0f;
     // What the application calls itself: the engine names no application of its own.
-    std::string appName = "Engine";        // window title
+    std::string appName = "Engine";         // window title
     std::string dataFolderName = "engine";  // folder under the user's data folder (DefaultDataFolder)
     std::string fontPath;                   // default text face; empty: the system's WQY Micro Hei
 };
@@ -66,8 +66,7 @@ public:
     }
 
     // Object creation and destruction.
-    GameObject* CreateObject(const std::string& name, std::unique_ptr<Transform> transform = nullptr,
-                             int scene = -2);
+    GameObject* CreateObject(const std::string& name, std::unique_ptr<Transform> transform = nullptr, int scene = -2);
     // Copies an object tree (a live object or a template prototype). Components are copied through their
     // registered fields; references inside the tree are remapped to the copies.
     GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);

@@ -28,8 +28,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.echo) {
-            std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Info ? "info: " : "error: ", static_cast<int>(text.size()),
-                         text.data());
+            std::fprintf(stderr, "%s%.*s\n",
+                         level == LogLevel::Info ? "info: " : "error: ", static_cast<int>(text.size()), text.data());
         }
         sinks = s.sinks;
     }
@@ -57,7 +57,9 @@ void Log::SetEchoToStderr(bool on) {
 }
 
 LogCapture::LogCapture() {
-    sinkId_ = Log::AddSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    sinkId_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture() { Log::RemoveSink(sinkId_); }

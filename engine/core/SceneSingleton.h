@@ -64,7 +64,9 @@ public:
     }
 
     // The usual recipe: a new scene object of that name carrying a new T.
-    static T* AddToNewObject(const std::string& objectName) { return GameObject::Create(objectName)->AddComponent<T>(); }
+    static T* AddToNewObject(const std::string& objectName) {
+        return GameObject::Create(objectName)->AddComponent<T>();
+    }
 };
 
 }  // namespace engine

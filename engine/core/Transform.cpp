@@ -96,10 +96,8 @@ void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
 
 void Transform::Rotate(const Vector3& e, bool relativeToSelf) {
     Quaternion q = Quaternion::Euler(e);
-    if (relativeToSelf)
-        SetLocalRotation(localRotation_ * q);
-    else
-        SetRotation(q * rotation());
+    if (relativeToSelf) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * rotation());
 }
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
@@ -158,7 +156,6 @@ Transform* Transform::Find(const std::string& path) const {
 
 namespace engine {
 
-
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) {
@@ -188,7 +185,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = parent->InverseTransformPoint(wp);
             localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent->rotation()) * wr);
             Vector3 ps = parent->lossyScale();
-            localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+            localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z};
         } else {
             localPosition_ = wp;
             localRotation_ = wr;

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 
@@ -99,7 +99,8 @@ void Input::ResetAll() {
 
 namespace {
 Key FromScancode(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
         return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
@@ -144,7 +145,10 @@ void Input::FeedPlatformEvent(const void* event, float scale) {
         case SDL_MOUSEBUTTONUP: {
             // Touches also arrive as fingers; their synthetic mouse copies are skipped.
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
             if (b < 0) break;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Vector2 p = mouse(e.button.x, e.button.y);
@@ -155,14 +159,13 @@ void Input::FeedPlatformEvent(const void* event, float scale) {
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-            s->OnPointer(FingerId(e.tfinger.fingerId), {e.tfinger.x * w, (1.0f - e.tfinger.y) * h}, e.type == SDL_FINGERDOWN);
+            s->OnPointer(FingerId(e.tfinger.fingerId), {e.tfinger.x * w, (1.0f - e.tfinger.y) * h},
+                         e.type == SDL_FINGERDOWN);
             break;
         case SDL_FINGERMOTION:
             s->OnPointerMove(FingerId(e.tfinger.fingerId), {e.tfinger.x * w, (1.0f - e.tfinger.y) * h});
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            SDL_GameControllerOpen(e.cdevice.which);
-            break;
+        case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); break;
         case SDL_CONTROLLERAXISMOTION: {
             SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
             if (!pad) break;

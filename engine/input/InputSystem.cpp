@@ -130,9 +130,10 @@ void InputSystem::BeginFrame() {
     mousePendingUp_.fill(false);
 
     // Fingers lifted last frame are gone; the others moved or stayed.
-    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                  [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; }),
-                   fingers_.end());
+    fingers_.erase(
+        std::remove_if(fingers_.begin(), fingers_.end(),
+                       [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; }),
+        fingers_.end());
     for (auto& f : fingers_) f.phase = f.position == f.last ? TouchPhase::Stationary : TouchPhase::Moved;
     // At most one press or release per pointer per frame, so a tap inside one frame is still seen.
     deferred_.clear();

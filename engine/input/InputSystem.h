@@ -43,7 +43,7 @@ public:
     bool mouseDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
     bool mouseUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
     Vector2 mousePosition() const { return mousePos_; }
-    float axis(int which) const { return axis_[which]; }      // 0 horizontal, 1 vertical
+    float axis(int which) const { return axis_[which]; }  // 0 horizontal, 1 vertical
     float axisRaw(int which) const;
     const std::vector<Touch>& touches() const { return touches_; }
 

@@ -17,7 +17,8 @@ struct Mathf {
     // a + b stopping at the ends of the int range instead of overflowing (b wide enough for a sum of ints).
     static int SaturatingAdd(int a, long long b) {
         const long long r = static_cast<long long>(a) + b;
-        return static_cast<int>(std::clamp<long long>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<long long>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -21,8 +21,8 @@ struct Matrix4x4 {
     float at(int row, int col) const { return m[col * 4 + row]; }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vector3 MultiplyPoint(const Vector3& p) const;      // with perspective divide
-    Vector3 MultiplyPoint3x4(const Vector3& p) const;   // affine only
+    Vector3 MultiplyPoint(const Vector3& p) const;     // with perspective divide
+    Vector3 MultiplyPoint3x4(const Vector3& p) const;  // affine only
     Vector3 MultiplyVector(const Vector3& v) const;
     // x, y, z, w of M * (p, 1)
     void MultiplyPoint4(const Vector3& p, float out[4]) const;

@@ -32,10 +32,8 @@ struct Quaternion {
     Quaternion normalized() const { return Normalize(*this); }
 
     constexpr Quaternion operator*(const Quaternion& b) const {
-        return {w * b.x + x * b.w + y * b.z - z * b.y,
-                w * b.y + y * b.w + z * b.x - x * b.z,
-                w * b.z + z * b.w + x * b.y - y * b.x,
-                w * b.w - x * b.x - y * b.y - z * b.z};
+        return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
+                w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};
     }
     constexpr Vector3 operator*(const Vector3& v) const {
         // v' = v + 2w(q×v) + 2 q×(q×v)

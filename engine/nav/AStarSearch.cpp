@@ -15,7 +15,8 @@ constexpr double kSqrt2 = 1.41421356237309504880;
 constexpr float kSlopeTolerance = 1e-3f;
 
 // Axis directions beside a straight one (bits of a connection mask).
-constexpr uint8_t kSides[4] = {(1u << 1) | (1u << 3), (1u << 0) | (1u << 2), (1u << 1) | (1u << 3), (1u << 0) | (1u << 2)};
+constexpr uint8_t kSides[4] = {(1u << 1) | (1u << 3), (1u << 0) | (1u << 2), (1u << 1) | (1u << 3),
+                               (1u << 0) | (1u << 2)};
 // Diagonal made of straight directions a and b (a along one axis, b the other).
 constexpr int8_t kDiagonalOf[4][4] = {{-1, 4, -1, 7}, {4, -1, 5, -1}, {-1, 5, -1, 6}, {7, -1, 6, -1}};
 // Straight parts of a diagonal direction: along x, along z.
@@ -221,7 +222,8 @@ inline int AStarSearch::JumpDiagonal(int from, int dir, int& steps) {
         const int next = cur + step;
         ++n;
         int unused;
-        if (next == goal_ || JumpStraight(next, kPartX[dir], unused) >= 0 || JumpStraight(next, kPartZ[dir], unused) >= 0) {
+        if (next == goal_ || JumpStraight(next, kPartX[dir], unused) >= 0 ||
+            JumpStraight(next, kPartZ[dir], unused) >= 0) {
             scanned_ += n;
             steps = n;
             return next;

@@ -22,12 +22,12 @@ enum class PathPoints {
 
 struct PathResult {
     PathStatus status = PathStatus::NoStart;
-    double length = 0.0;   // [wu] along the node path; straight moves nodeSize, diagonal √2 × nodeSize
+    double length = 0.0;  // [wu] along the node path; straight moves nodeSize, diagonal √2 × nodeSize
     int startNode = -1;
-    int endNode = -1;      // goal node when Complete, closest reachable node when Partial
-    int expanded = 0;      // nodes whose successors were generated (jump points with jump-point search)
-    int straightSteps = 0; // moves of the node path along an axis
-    int diagonalSteps = 0; // and diagonal ones: length = (straight + diagonal × √2) × nodeSize
+    int endNode = -1;       // goal node when Complete, closest reachable node when Partial
+    int expanded = 0;       // nodes whose successors were generated (jump points with jump-point search)
+    int straightSteps = 0;  // moves of the node path along an axis
+    int diagonalSteps = 0;  // and diagonal ones: length = (straight + diagonal × √2) × nodeSize
     bool found() const { return status != PathStatus::NoStart; }
 };
 
@@ -94,17 +94,17 @@ public:
 
 private:
     struct Record {
-        int32_t straight = 0;   // moves from the start along an axis
-        int32_t diagonal = 0;   // and diagonal ones
-        int parent = -1;        // previous node (previous jump point with jump points)
-        int heapIndex = -1;     // position in heap_, -1 when closed, -2 while held for the next expansion
+        int32_t straight = 0;     // moves from the start along an axis
+        int32_t diagonal = 0;     // and diagonal ones
+        int parent = -1;          // previous node (previous jump point with jump points)
+        int heapIndex = -1;       // position in heap_, -1 when closed, -2 while held for the next expansion
         uint32_t generation = 0;  // record valid when equal to generation_
-        int8_t dir = -1;        // direction of the move in, -1 at the start
+        int8_t dir = -1;          // direction of the move in, -1 at the start
     };
     // Keys live in the heap so that comparisons never read the records.
     struct OpenEntry {
         double f;
-        float h;   // on equal f, the smaller h (deeper node) first
+        float h;  // on equal f, the smaller h (deeper node) first
         int node;
     };
 
@@ -134,7 +134,7 @@ private:
     std::vector<Record> records_;
     std::vector<OpenEntry> heap_;
     int heapSize_ = 0;
-    OpenEntry next_{};      // the node to expand next when hasNext_, kept off the heap
+    OpenEntry next_{};  // the node to expand next when hasNext_, kept off the heap
     bool hasNext_ = false;
     std::vector<int> nodePath_;
     std::vector<uint8_t> links_;  // copy of the graph's connection masks, one byte per node
@@ -149,12 +149,12 @@ private:
     uint32_t graphVersion_ = 0;
     int width_ = 0;
     int start_ = -1;
-    int goal_ = -1;          // node the search stops at: the goal, or the closest reachable node
+    int goal_ = -1;  // node the search stops at: the goal, or the closest reachable node
     bool reachesGoal_ = false;
     int goalX_ = 0, goalZ_ = 0;
     int offset_[8] = {};
-    int charge_ = 0;         // expansions' worth of work Begin did, taken off the first Run's budget
-    int scanned_ = 0;        // nodes stepped over by the jumps of one expansion
+    int charge_ = 0;   // expansions' worth of work Begin did, taken off the first Run's budget
+    int scanned_ = 0;  // nodes stepped over by the jumps of one expansion
 };
 
 }  // namespace engine

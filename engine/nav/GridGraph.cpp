@@ -27,7 +27,8 @@ void GridGraph::Fit(int w, int d) {
         for (int x = 0; x < w; ++x) {
             GridNode& n = nodes_[z * w + x];
             n.index = z * w + x;
-            n.position = graphToWorld_.MultiplyPoint3x4({static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f});
+            n.position =
+                graphToWorld_.MultiplyPoint3x4({static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(z) + 0.5f});
             n.walkable = false;
             n.connections = 0;
         }
@@ -107,7 +108,8 @@ void GridGraph::Connect() {
         uint8_t expected = 0;
         for (int dir = 0; dir < 8; ++dir) {
             if (!open(Neighbour(n.index, dir))) continue;
-            if (dir >= 4 && (!open(Neighbour(n.index, OrthDirX(kDirX[dir]))) || !open(Neighbour(n.index, OrthDirZ(kDirZ[dir])))))
+            if (dir >= 4 &&
+                (!open(Neighbour(n.index, OrthDirX(kDirX[dir]))) || !open(Neighbour(n.index, OrthDirZ(kDirZ[dir])))))
                 continue;
             expected |= static_cast<uint8_t>(1u << dir);
         }

@@ -22,10 +22,10 @@ struct GridScanProbe {
 
 // One cell of the grid; the array is sized once per graph size.
 struct GridNode {
-    Vector3 position;        // centre of the cell; y from the ground hit (graph plane when none)
-    int index = 0;           // z * width + x
+    Vector3 position;  // centre of the cell; y from the ground hit (graph plane when none)
+    int index = 0;     // z * width + x
     bool walkable = false;
-    uint8_t connections = 0; // bit d set: the move in direction d (GridGraph::kDirX/kDirZ) is allowed
+    uint8_t connections = 0;  // bit d set: the move in direction d (GridGraph::kDirX/kDirZ) is allowed
 };
 
 // A width × depth grid of nodes on a plane through `center`, turned by
@@ -43,19 +43,19 @@ public:
     static constexpr int kDirZ[8] = {0, 1, 0, -1, 1, 1, -1, -1};
 
     // ---- settings (apply with Scan / SetWalkableGrid)
-    Vector3 center;               // [wu] world position of the grid's middle
-    Vector3 rotation;             // [deg] Euler; vertical rays assume a turn about y only
-    int width = 0;                // nodes along x [Limit: >= 0]
-    int depth = 0;                // nodes along z [Limit: >= 0]
-    float nodeSize = 1.0f;        // [wu] cell edge [Limit: > 0]
-    float maxClimb = 0.4f;        // [wu] largest height step between neighbours [Limit: >= 0]
-    float obstacleDiameter = 1.0f;// [wu] of the obstacle test shape
-    float obstacleHeight = 2.0f;  // [wu] total height of the capsule (caps included)
-    bool obstacleSphere = false;  // sphere instead of capsule
-    uint32_t obstacleMask = 0;    // layers that block a node; 0 means nothing blocks
-    uint32_t groundMask = ~0u;    // layers that count as ground
-    float groundRayHeight = 10.0f;// [wu] rays start this far above the graph plane [Limit: > 0]
-    float groundRayDepth = 1.0f;  // [wu] and look this far below it [Limit: >= 0]
+    Vector3 center;                 // [wu] world position of the grid's middle
+    Vector3 rotation;               // [deg] Euler; vertical rays assume a turn about y only
+    int width = 0;                  // nodes along x [Limit: >= 0]
+    int depth = 0;                  // nodes along z [Limit: >= 0]
+    float nodeSize = 1.0f;          // [wu] cell edge [Limit: > 0]
+    float maxClimb = 0.4f;          // [wu] largest height step between neighbours [Limit: >= 0]
+    float obstacleDiameter = 1.0f;  // [wu] of the obstacle test shape
+    float obstacleHeight = 2.0f;    // [wu] total height of the capsule (caps included)
+    bool obstacleSphere = false;    // sphere instead of capsule
+    uint32_t obstacleMask = 0;      // layers that block a node; 0 means nothing blocks
+    uint32_t groundMask = ~0u;      // layers that count as ground
+    float groundRayHeight = 10.0f;  // [wu] rays start this far above the graph plane [Limit: > 0]
+    float groundRayDepth = 1.0f;    // [wu] and look this far below it [Limit: >= 0]
 
     void SetCenter(const Vector3& c) { center = c; }
     void SetRotation(const Vector3& eulerDegrees) { rotation = eulerDegrees; }
@@ -75,7 +75,7 @@ public:
     // Index of that node, -1 when there is none.
     int NearestNodeIndex(const Vector3& p, bool walkableOnly) const;
 
-    int Width() const { return width_; }   // size of the last Scan / SetWalkableGrid
+    int Width() const { return width_; }  // size of the last Scan / SetWalkableGrid
     int Depth() const { return depth_; }
     int NodeCount() const { return static_cast<int>(nodes_.size()); }
     const GridNode& Node(int index) const { return nodes_[index]; }

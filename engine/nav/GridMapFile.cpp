@@ -66,7 +66,8 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
 // "key value" header line of a map.
 bool HeaderValue(std::string_view line, std::string_view key, int& value) {
     line = Trim(line);
-    if (line.substr(0, key.size()) != key || line.size() == key.size() || (line[key.size()] != ' ' && line[key.size()] != '\t'))
+    if (line.substr(0, key.size()) != key || line.size() == key.size() ||
+        (line[key.size()] != ' ' && line[key.size()] != '\t'))
         return false;
     return ParseInt(line.substr(key.size()), value) && value > 0;
 }
@@ -115,7 +116,8 @@ bool GridMapFile::ParseMap(std::string_view text, const std::string& name, GridM
     out.passable.assign(cells, false);
     for (int y = 0; y < height; ++y) {
         if (!lines.Next(line)) {
-            error = At(name, lines.Number()) + "map has " + std::to_string(y) + " rows, header says " + std::to_string(height);
+            error = At(name, lines.Number()) + "map has " + std::to_string(y) + " rows, header says " +
+                    std::to_string(height);
             out = GridMap{};
             return false;
         }
@@ -129,10 +131,16 @@ bool GridMapFile::ParseMap(std::string_view text, const std::string& name, GridM
             const char c = line[x];
             bool passable;
             switch (c) {
-                case '.': case 'G': case 'S': passable = true; break;
-                case '@': case 'O': case 'T': case 'W': passable = false; break;
+                case '.':
+                case 'G':
+                case 'S': passable = true; break;
+                case '@':
+                case 'O':
+                case 'T':
+                case 'W': passable = false; break;
                 default:
-                    error = At(name, lines.Number()) + "unknown cell '" + std::string(1, c) + "' in column " + std::to_string(x + 1);
+                    error = At(name, lines.Number()) + "unknown cell '" + std::string(1, c) + "' in column " +
+                            std::to_string(x + 1);
                     out = GridMap{};
                     return false;
             }
@@ -178,9 +186,10 @@ bool GridMapFile::ParseScenario(std::string_view text, const std::string& name, 
         }
         GridScenarioProblem p;
         p.line = lines.Number();
-        const bool ok = ParseInt(field[0], p.bucket) && ParseInt(field[2], p.mapWidth) && ParseInt(field[3], p.mapHeight) &&
-                        ParseInt(field[4], p.startX) && ParseInt(field[5], p.startY) && ParseInt(field[6], p.goalX) &&
-                        ParseInt(field[7], p.goalY) && ParseDouble(field[8], p.optimal, p.decimals) && p.optimal >= 0.0;
+        const bool ok = ParseInt(field[0], p.bucket) && ParseInt(field[2], p.mapWidth) &&
+                        ParseInt(field[3], p.mapHeight) && ParseInt(field[4], p.startX) &&
+                        ParseInt(field[5], p.startY) && ParseInt(field[6], p.goalX) && ParseInt(field[7], p.goalY) &&
+                        ParseDouble(field[8], p.optimal, p.decimals) && p.optimal >= 0.0;
         if (!ok) {
             error = At(name, lines.Number()) + "a field is not a number (or the optimum is negative)";
             out.clear();

@@ -88,7 +88,7 @@ private:
     float sinceRequest_ = 0.0f;  // [s]
 
     std::vector<Vector3> path_;
-    std::vector<float> toEnd_;   // [wu] ground-plane length from point i to the end
+    std::vector<float> toEnd_;  // [wu] ground-plane length from point i to the end
     int waypoint_ = 0;
     bool hasPath_ = false;
 

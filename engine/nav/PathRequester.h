@@ -17,9 +17,9 @@ namespace engine {
 class PathRequester : public Component {
 public:
     // ---- editor fields
-    int smoothIterations = 3;      // relaxation passes [Limit: >= 0; 0 = corners as found]
-    float maxSegmentLength = 1.0f; // [wu] subdivide before relaxing; <= 0 skips it
-    float smoothStrength = 0.25f;  // share of the way to the neighbours' average per pass [Limit: 0..1]
+    int smoothIterations = 3;       // relaxation passes [Limit: >= 0; 0 = corners as found]
+    float maxSegmentLength = 1.0f;  // [wu] subdivide before relaxing; <= 0 skips it
+    float smoothStrength = 0.25f;   // share of the way to the neighbours' average per pass [Limit: 0..1]
 
     using Callback = std::function<void(const Path&)>;
 
@@ -48,9 +48,9 @@ private:
     Vector3 to_;
     Callback callback_;
     Path path_;
-    uint32_t serial_ = 0;      // bumped by every request and cancel, so a search under way sees it is outdated
-    bool pending_ = false;     // a request waits for its search
-    bool queued_ = false;      // an entry sits in the service's queue (may be stale)
+    uint32_t serial_ = 0;   // bumped by every request and cancel, so a search under way sees it is outdated
+    bool pending_ = false;  // a request waits for its search
+    bool queued_ = false;   // an entry sits in the service's queue (may be stale)
     bool registered_ = false;
 };
 

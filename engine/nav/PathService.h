@@ -75,7 +75,7 @@ private:
     // The request whose search is under way (cut off by the budget, or about to run).
     Ref<PathRequester> current_;
     bool hasCurrent_ = false;
-    uint32_t currentSerial_ = 0;            // its request when the search began
+    uint32_t currentSerial_ = 0;  // its request when the search began
     Pathfinder* currentPathfinder_ = nullptr;
 };
 

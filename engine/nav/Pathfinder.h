@@ -77,8 +77,8 @@ private:
 
     struct SlicedSearch {
         Vector3 from, to;
-        int graph = -1;           // -1: no walkable start on any graph
-        uint32_t searchId = 0;    // the searcher's id when begun
+        int graph = -1;         // -1: no walkable start on any graph
+        uint32_t searchId = 0;  // the searcher's id when begun
         uint32_t graphsChanged = 0;
         int scanCount = 0;
         uint32_t graphVersion = 0;

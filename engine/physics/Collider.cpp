@@ -19,12 +19,14 @@ Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fab
 Vector3 ClosestLocal(const ColliderGeometry& g, const Vector3& p) {
     switch (g.kind) {
         case ColliderGeometry::Kind::Box:
-            return {std::clamp(p.x, -g.halfExtents.x, g.halfExtents.x), std::clamp(p.y, -g.halfExtents.y, g.halfExtents.y),
+            return {std::clamp(p.x, -g.halfExtents.x, g.halfExtents.x),
+                    std::clamp(p.y, -g.halfExtents.y, g.halfExtents.y),
                     std::clamp(p.z, -g.halfExtents.z, g.halfExtents.z)};
         case ColliderGeometry::Kind::Sphere:
         case ColliderGeometry::Kind::Capsule: {
             Vector3 core;  // nearest point of the core segment (a point for spheres)
-            if (g.kind == ColliderGeometry::Kind::Capsule) core[g.axis] = std::clamp(p[g.axis], -g.halfHeight, g.halfHeight);
+            if (g.kind == ColliderGeometry::Kind::Capsule)
+                core[g.axis] = std::clamp(p[g.axis], -g.halfHeight, g.halfHeight);
             Vector3 d = p - core;
             float len = d.magnitude();
             if (len <= g.radius) return p;

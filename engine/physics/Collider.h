@@ -16,10 +16,10 @@ class Rigidbody;
 struct ColliderGeometry {
     enum class Kind : std::uint8_t { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
-    Vector3 halfExtents;    // box [Units: world]
-    float radius = 0.0f;    // sphere, capsule [Units: world]
+    Vector3 halfExtents;      // box [Units: world]
+    float radius = 0.0f;      // sphere, capsule [Units: world]
     float halfHeight = 0.0f;  // capsule: half the distance between the two cap centres [Units: world]
-    int axis = 1;           // capsule: 0 x, 1 y, 2 z of the collider's frame
+    int axis = 1;             // capsule: 0 x, 1 y, 2 z of the collider's frame
     bool operator==(const ColliderGeometry&) const = default;
 };
 
@@ -84,8 +84,8 @@ private:
     BulletPtr<btCollisionShape> shape_;
     BulletPtr<btCollisionObject> object_;  // own Bullet object: static collider or trigger; null inside a body
     Rigidbody* body_ = nullptr;
-    int worldIndex_ = -1;                  // slot in the world's collider list
-    unsigned syncedVersion_ = 0;           // transform version last applied
+    int worldIndex_ = -1;         // slot in the world's collider list
+    unsigned syncedVersion_ = 0;  // transform version last applied
     Vector3 syncedScale_{1, 1, 1};
     ColliderGeometry appliedGeometry_;
     bool appliedTrigger_ = false;

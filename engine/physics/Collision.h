@@ -10,9 +10,9 @@ class Transform;
 
 // One point of a contact, as seen by the receiving side.
 struct ContactPoint {
-    Vector3 point;                      // world
-    Vector3 normal;                     // world, unit, pointing from the other collider towards this one
-    float separation = 0.0f;            // distance between the surfaces; negative while they overlap [Units: world]
+    Vector3 point;            // world
+    Vector3 normal;           // world, unit, pointing from the other collider towards this one
+    float separation = 0.0f;  // distance between the surfaces; negative while they overlap [Units: world]
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -21,7 +21,7 @@ struct ContactPoint {
 struct Collision {
     static constexpr int kMaxContacts = 4;  // a Bullet manifold holds at most four points
 
-    Collider* collider = nullptr;   // the other collider
+    Collider* collider = nullptr;  // the other collider
     // The other body's velocity minus this side's (zero for static colliders) when the event was found.
     Vector3 relativeVelocity;
     // Contact points at the start of the contact; none on exit.

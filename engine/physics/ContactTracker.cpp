@@ -91,7 +91,11 @@ struct TriggerTest : btCollisionWorld::ContactResultCallback {
     std::function<void(Collider*)> found;
 
     TriggerTest(const PhysicsWorld& w, Collider* t, const btCollisionObject* o, std::function<void(Collider*)> f)
-        : world(w), trigger(t), self(o), layerMask(w.CollisionMaskOfLayer(t->gameObject()->layer())), found(std::move(f)) {
+        : world(w),
+          trigger(t),
+          self(o),
+          layerMask(w.CollisionMaskOfLayer(t->gameObject()->layer())),
+          found(std::move(f)) {
         m_collisionFilterGroup = -1;
         m_collisionFilterMask = -1;
     }
@@ -179,8 +183,8 @@ void ContactTracker::Update() {
     std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) { return x.seq < y.seq; });
     for (const Key& key : newKeys_) {
         const Pair& p = pairs_.at(key);
-        events_.push_back(MakeEvent(key.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, key, p, p.a->body_,
-                                    p.b->body_));
+        events_.push_back(
+            MakeEvent(key.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, key, p, p.a->body_, p.b->body_));
     }
 
     // Handlers may add events (exits of colliders they remove): index, not iterators, and copies.
@@ -209,10 +213,8 @@ void ContactTracker::ColliderRemoved(Collider* c, Rigidbody* formerBody) {
             Event e = MakeEvent(key.trigger ? Kind::TriggerExit : Kind::CollisionExit, key, p, bodyA, bodyB);
             // Inside a delivery the exit waits for the event being delivered to finish (both sides hear
             // an enter before its exit); otherwise it goes out now, while both colliders are valid.
-            if (delivering_)
-                events_.push_back(e);
-            else
-                now.push_back(e);
+            if (delivering_) events_.push_back(e);
+            else now.push_back(e);
         } else if (delivering_) {
             // Found this step, enter not delivered yet: it never happened.
             for (size_t i = deliverIndex_ + 1; i < events_.size(); ++i)

@@ -58,7 +58,7 @@ private:
     };
     // A touching pair. Both colliders are in the world while it exists (removal erases it at once).
     struct Pair {
-        Collider* a = nullptr;       // lower instance id
+        Collider* a = nullptr;  // lower instance id
         Collider* b = nullptr;
         unsigned long long seq = 0;  // creation order, for a stable exit order
         unsigned stamp = 0;          // last step it was seen touching

@@ -19,16 +19,16 @@ class Rigidbody;
 class HingeJoint : public Component {
 public:
     // --- editor fields
-    Ref<Rigidbody> connectedBody;   // the other body; null = the world
-    Vector3 anchor;                 // hinge point [Units: local to this object, scaled with its transform]
-    Vector3 axis{0, 1, 0};          // hinge direction, local to this object
+    Ref<Rigidbody> connectedBody;  // the other body; null = the world
+    Vector3 anchor;                // hinge point [Units: local to this object, scaled with its transform]
+    Vector3 axis{0, 1, 0};         // hinge direction, local to this object
     bool useLimits = false;
-    float minLimit = 0.0f;          // [Units: degrees] [Limit: -180..0]
-    float maxLimit = 0.0f;          // [Units: degrees] [Limit: 0..180]
+    float minLimit = 0.0f;  // [Units: degrees] [Limit: -180..0]
+    float maxLimit = 0.0f;  // [Units: degrees] [Limit: 0..180]
     bool useSpring = false;
-    float spring = 0.0f;            // torque towards targetPosition per radian of error [Units: N·m/rad]
-    float damper = 0.0f;            // torque against the turning speed [Units: N·m·s/rad]
-    float targetPosition = 0.0f;    // angle the spring pulls to [Units: degrees]
+    float spring = 0.0f;          // torque towards targetPosition per radian of error [Units: N·m/rad]
+    float damper = 0.0f;          // torque against the turning speed [Units: N·m·s/rad]
+    float targetPosition = 0.0f;  // angle the spring pulls to [Units: degrees]
 
     ~HingeJoint() override;
 
@@ -47,7 +47,7 @@ private:
     friend class PhysicsWorld;
     BulletPtr<btHingeConstraint> constraint_;
     int worldIndex_ = -1;
-    Rigidbody* madeWith_ = nullptr;       // the bodies the constraint holds
+    Rigidbody* madeWith_ = nullptr;  // the bodies the constraint holds
     Rigidbody* madeConnected_ = nullptr;
     bool appliedUseLimits_ = false;
     float appliedMin_ = 0, appliedMax_ = 0;

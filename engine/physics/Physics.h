@@ -3,9 +3,9 @@
 #include <limits>
 #include <vector>
 
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/math/Ray.h"
 
 namespace engine {
 

@@ -50,7 +50,8 @@ public:
 // walls all overlap its floor, and those pairs would cost a check every step for nothing.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -205,10 +206,8 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 
 void PhysicsWorld::ColliderLayerChanged(Collider* c) {
     if (!c->inWorld()) return;
-    if (c->object_)
-        UpdateColliderFilter(c);
-    else if (c->body_)
-        UpdateBodyFilter(c->body_);
+    if (c->object_) UpdateColliderFilter(c);
+    else if (c->body_) UpdateBodyFilter(c->body_);
 }
 
 void PhysicsWorld::ColliderParentChanged(Collider* c) {
@@ -230,12 +229,9 @@ BulletPtr<btCollisionShape> PhysicsWorld::BuildShape(Collider* c) {
         case ColliderGeometry::Kind::Capsule: {
             // Bullet's capsule takes the cylinder part (between the cap centres) as its height.
             const float cylinder = 2.0f * g.halfHeight;
-            if (g.axis == 0)
-                shape = new Padded<btCapsuleShapeX>(g.radius, cylinder);
-            else if (g.axis == 2)
-                shape = new Padded<btCapsuleShapeZ>(g.radius, cylinder);
-            else
-                shape = new Padded<btCapsuleShape>(g.radius, cylinder);
+            if (g.axis == 0) shape = new Padded<btCapsuleShapeX>(g.radius, cylinder);
+            else if (g.axis == 2) shape = new Padded<btCapsuleShapeZ>(g.radius, cylinder);
+            else shape = new Padded<btCapsuleShape>(g.radius, cylinder);
             break;
         }
     }
@@ -385,9 +381,9 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncFields() {
     for (Rigidbody* b : bodies_)
-        if (b->mass != b->appliedMass_ || b->useGravity != b->appliedGravity_ || b->isKinematic != b->appliedKinematic_ ||
-            b->freezeRotation != b->appliedFreeze_ || b->drag != b->appliedDrag_ ||
-            b->angularDrag != b->appliedAngularDrag_)
+        if (b->mass != b->appliedMass_ || b->useGravity != b->appliedGravity_ ||
+            b->isKinematic != b->appliedKinematic_ || b->freezeRotation != b->appliedFreeze_ ||
+            b->drag != b->appliedDrag_ || b->angularDrag != b->appliedAngularDrag_)
             ApplyBodySettings(b);
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];

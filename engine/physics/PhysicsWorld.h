@@ -88,8 +88,8 @@ public:
                    RaycastHit* buffer, int bufferSize, QueryTriggerInteraction triggers);
     void RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
                     std::vector<RaycastHit>& out, QueryTriggerInteraction triggers);
-    int OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults,
-                      std::uint32_t layerMask, QueryTriggerInteraction triggers);
+    int OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers);
     bool CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask);
     bool CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, std::uint32_t layerMask);
 
@@ -102,7 +102,7 @@ public:
     // ---- plumbing for the components (they call these from their life-cycle hooks and setters)
     void AddCollider(Collider* c);
     void RemoveCollider(Collider* c);
-    void ColliderChanged(Collider* c);       // shape, centre or trigger flag changed
+    void ColliderChanged(Collider* c);  // shape, centre or trigger flag changed
     void ColliderLayerChanged(Collider* c);
     void ColliderParentChanged(Collider* c);
     void AddBody(Rigidbody* b);
@@ -127,7 +127,7 @@ private:
     void Detach(Collider* c);    // removes the Bullet side, keeps the collider in the list
     void Reattach(Collider* c);  // Detach + Attach, contacts kept
     BulletPtr<btCollisionShape> BuildShape(Collider* c);
-    void UpdateBodyShape(Rigidbody* b);       // after children changed: mass properties, filter, AABB
+    void UpdateBodyShape(Rigidbody* b);  // after children changed: mass properties, filter, AABB
     void ApplyBodySettings(Rigidbody* b);
     // Takes the body out of Bullet and frees it and its compound: the one way a body leaves.
     void DropBody(Rigidbody* b);
@@ -145,11 +145,11 @@ private:
         item->worldIndex_ = -1;
     }
     static std::uint32_t LayerBit(const Component* c);
-    void PlaceOwnObject(Collider* c);         // own Bullet object to the collider's transform pose
-    void PlaceBodyChild(Collider* c);         // child pose relative to its body, from the transforms
+    void PlaceOwnObject(Collider* c);  // own Bullet object to the collider's transform pose
+    void PlaceBodyChild(Collider* c);  // child pose relative to its body, from the transforms
     void TeleportBody(Rigidbody* b);
     void SyncCollider(Collider* c);
-    void SyncFields();                        // fields written directly since the last step
+    void SyncFields();  // fields written directly since the last step
     void MakeJoint(HingeJoint* j);
     void BreakJoint(HingeJoint* j);
     void BreakJointsOf(Rigidbody* b);
@@ -166,7 +166,7 @@ private:
     long long stepCount_ = 0;
 
     std::vector<Collider*> colliders_;
-    std::vector<Collider*> triggers_;   // the triggers among colliders_ (contact tests per step)
+    std::vector<Collider*> triggers_;  // the triggers among colliders_ (contact tests per step)
     std::vector<Rigidbody*> bodies_;
     std::vector<HingeJoint*> joints_;
 

@@ -125,6 +125,86 @@ struct AllRays : RayFilter {
     }
 };
 
+// Walks the broadphase as btCollisionWorld::rayTest does, but meets plain boxes (the walls and floors of
+// a level, most of what rays meet) with an exact slab test instead of Bullet's general convex cast, which
+// costs several times more; every other shape goes through Bullet as before.
+struct BoxFastRay : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    btCollisionWorld::RayResultCallback& result;
+
+    BoxFastRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+        : from(f), to(t), result(r) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(f);
+        toPose.setIdentity();
+        toPose.setOrigin(t);
+        const btVector3 d = (t - f).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = d.dot(t - f);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) Box(object, static_cast<const btBoxShape*>(shape));
+        else btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+        return true;
+    }
+
+    void Box(const btCollisionObject* object, const btBoxShape* box) {
+        constexpr btScalar kSurface = 1e-4f;  // a start this close inside the surface counts as on it
+        const btTransform& pose = object->getWorldTransform();
+        const btVector3 a = pose.invXform(from);
+        const btVector3 d = pose.invXform(to) - a;
+        const btVector3 h = box->getHalfExtentsWithMargin();
+        btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < btScalar(1e-12)) {
+                if (a[i] < -h[i] || a[i] > h[i]) return;
+                continue;
+            }
+            btScalar t1 = (-h[i] - a[i]) / d[i], t2 = (h[i] - a[i]) / d[i];
+            btScalar s = -1;  // entering through the -h face
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                s = 1;
+            }
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+                side = s;
+            }
+            exit = std::min(exit, t2);
+            if (enter > exit) return;
+        }
+        if (axis < 0 || exit < 0 || enter > 1) return;
+        if (enter < 0) {
+            if (-enter * d.length() > kSurface) return;  // starts inside: never reported
+            enter = 0;
+        }
+        if (enter > result.m_closestHitFraction) return;
+        btVector3 normal(0, 0, 0);
+        normal[axis] = side;
+        LocalRayResult hit(object, nullptr, pose.getBasis() * normal, enter);
+        result.addSingleResult(hit, true);
+    }
+};
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+    BoxFastRay walker(from, to, result);
+    const btVector3 none(0, 0, 0);
+    world.getBroadphase()->rayTest(from, to, walker, none, none);
+}
+
 struct RayGeometry {
     btVector3 from, to, dir;
     float length;
@@ -216,7 +296,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     if (!ray.valid) return false;
     if (autoSyncTransforms_) SyncTransforms();
     ClosestRay cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from);
-    world_->rayTest(ray.from, ray.to, cb);
+    RayTest(*world_, ray.from, ray.to, cb);
     if (!cb.collider) return false;
     if (hit) *hit = MakeHit(ray, cb.m_closestHitFraction, cb.collider, cb.normal);
     return true;
@@ -230,7 +310,7 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, fl
     if (autoSyncTransforms_) SyncTransforms();
     SortedBuffer sink{ray, buffer, bufferSize};
     AllRays<SortedBuffer> cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from, sink);
-    world_->rayTest(ray.from, ray.to, cb);
+    RayTest(*world_, ray.from, ray.to, cb);
     return sink.count;
 }
 
@@ -242,9 +322,10 @@ void PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, f
     if (autoSyncTransforms_) SyncTransforms();
     VectorSink sink{ray, out};
     AllRays<VectorSink> cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from, sink);
-    world_->rayTest(ray.from, ray.to, cb);
+    RayTest(*world_, ray.from, ray.to, cb);
     // Bullet reports hits in broadphase order.
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
 int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults,
@@ -254,7 +335,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, Collider** 
     querySphere_->setUnscaledRadius(radius);
     queryObject_->setCollisionShape(querySphere_.get());
     queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-    OverlapCallback cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, queryObject_.get(), results, maxResults);
+    OverlapCallback cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, queryObject_.get(), results,
+                       maxResults);
     world_->contactTest(queryObject_.get(), cb);
     return cb.count;
 }

@@ -68,10 +68,8 @@ void Rigidbody::SetAngularDrag(float d) {
 Vector3 Rigidbody::velocity() const { return body_ ? ToVector3(body_->getLinearVelocity()) : pendingVelocity_; }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (body_)
-        body_->setLinearVelocity(ToBullet(v));
-    else
-        pendingVelocity_ = v;
+    if (body_) body_->setLinearVelocity(ToBullet(v));
+    else pendingVelocity_ = v;
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -79,10 +77,8 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (body_)
-        body_->setAngularVelocity(ToBullet(w) * body_->getAngularFactor());
-    else
-        pendingAngularVelocity_ = w;
+    if (body_) body_->setAngularVelocity(ToBullet(w) * body_->getAngularFactor());
+    else pendingAngularVelocity_ = w;
 }
 
 // A transform moved since the last sync is where the body will be teleported: it is the truth until then.

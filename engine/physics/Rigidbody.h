@@ -82,7 +82,7 @@ private:
     BulletPtr<btRigidBody> body_;
     BulletPtr<btCompoundShape> compound_;
     int worldIndex_ = -1;
-    int colliderCount_ = 0;            // solid colliders in the compound
+    int colliderCount_ = 0;  // solid colliders in the compound
     unsigned syncedVersion_ = 0;
     // Settings last given to Bullet, to notice fields written directly.
     float appliedMass_ = 0;

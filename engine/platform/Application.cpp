@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/BrowserLoop.h"
 #include "engine/platform/DemoScene.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/RunStats.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -131,7 +131,8 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         }
         if (renderer) PrintStats(stats, start);
         if (!options.screenshot.empty()) {
-            Log::Error(options.screenshot + ": no screenshot in a headless run (nothing is drawn); run with a window or "
+            Log::Error(options.screenshot +
+                       ": no screenshot in a headless run (nothing is drawn); run with a window or "
                        "SDL_VIDEODRIVER=offscreen");
             return 1;
         }
@@ -155,8 +156,8 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     int ww = 0, wh = 0;
     WindowSize(options, ww, wh);
-    SDL_Window* window = SDL_CreateWindow(config.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(config.appName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                                          wh, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         SDL_Quit();
@@ -193,7 +194,8 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         float scale = Screen::dpiScale();
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) Quit();
-            else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize(window);
+            else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                UpdateScreenSize(window);
             else Input::FeedPlatformEvent(&ev, scale);
         }
         if (QuitAsked(engine)) break;
@@ -203,7 +205,8 @@ int Application::Run(const EngineConfig& config, const RunOptions& options, cons
         engine.Tick(dt);
         if (options.stats) stats.AddFrame(renderer.stats());
         // The picture of the last frame, read before the swap leaves the back buffer undefined.
-        if (!options.screenshot.empty() && Done(engine, options) && !renderer.SaveScreenshot(options.screenshot)) status = 1;
+        if (!options.screenshot.empty() && Done(engine, options) && !renderer.SaveScreenshot(options.screenshot))
+            status = 1;
         SDL_GL_SwapWindow(window);
         if (offscreen) renderer.FinishFrame();
         pacer.AfterSwap();

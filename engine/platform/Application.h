@@ -8,13 +8,13 @@ namespace engine {
 
 struct RunOptions {
     bool headless = false;
-    long long frames = -1;        // stop after this many frames (-1: no limit)
-    double seconds = -1;          // stop after this much game time (-1: no limit)
-    std::string screenshot;       // PNG written after the last frame
-    bool demo = false;            // show the built-in demo scene (no content needed)
+    long long frames = -1;   // stop after this many frames (-1: no limit)
+    double seconds = -1;     // stop after this much game time (-1: no limit)
+    std::string screenshot;  // PNG written after the last frame
+    bool demo = false;       // show the built-in demo scene (no content needed)
     int width = 720, height = 1280;
     float headlessFrameTime = 1.0f / 60.0f;
-    bool stats = false;           // print the RunStats line at exit
+    bool stats = false;  // print the RunStats line at exit
     // [Units: frames/s] cap of a window whose swaps do not wait for the display (no vsync); 0: no cap.
     // Off-screen surfaces have no display to pace to and are never capped.
     int maxFps = 60;

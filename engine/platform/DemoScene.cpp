@@ -60,7 +60,8 @@ void DemoScene::Build() {
     Shape("Floor", "plane", {0, 0, 8}, {4, 1, 4}, {0, 0, 0}, Paint({0.55f, 0.70f, 0.45f, 1}));
     Shape("Red Box", "cube", {-3, 0.75f, 0}, {1.5f, 1.5f, 1.5f}, {0, 25, 0}, Paint({0.90f, 0.22f, 0.20f, 1}));
     Shape("Blue Box", "cube", {0, 1, 2}, {2, 2, 2}, {0, -15, 0}, Paint({0.20f, 0.40f, 0.90f, 1}));
-    Shape("Yellow Box", "roundedCube", {3, 0.6f, -0.5f}, {1.2f, 1.2f, 1.2f}, {0, 40, 0}, Paint({0.97f, 0.80f, 0.20f, 1}));
+    Shape("Yellow Box", "roundedCube", {3, 0.6f, -0.5f}, {1.2f, 1.2f, 1.2f}, {0, 40, 0},
+          Paint({0.97f, 0.80f, 0.20f, 1}));
     Shape("Green Sphere", "sphere", {1.8f, 0.7f, 5}, {1.4f, 1.4f, 1.4f}, {0, 0, 0}, Paint({0.25f, 0.75f, 0.35f, 1}));
     Shape("Purple Capsule", "capsule", {-1.5f, 1, 6}, {0.9f, 1, 0.9f}, {0, 0, 0}, Paint({0.62f, 0.35f, 0.85f, 1}));
     Shape("Orange Cone", "cone", {-4, 0.75f, 4}, {1.4f, 1.5f, 1.4f}, {0, 0, 0}, Paint({0.98f, 0.55f, 0.15f, 1}));

@@ -27,7 +27,8 @@ bool DisplayAvailable(std::string* why) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (fellBack) {
         const char* display = std::getenv("DISPLAY");
-        if (why) *why = std::string("cannot open the display ") + (display ? display : "") + " (no display server answers)";
+        if (why)
+            *why = std::string("cannot open the display ") + (display ? display : "") + " (no display server answers)";
         return false;
     }
     return true;

@@ -22,8 +22,10 @@ std::string RunStats::Line(double seconds, double peakRssMb) const {
     const double fps = seconds > 0 ? static_cast<double>(frames_) / seconds : 0.0;
     const double mean = frames_ > 0 ? static_cast<double>(drawCallsSum_) / static_cast<double>(frames_) : 0.0;
     char buf[256];
-    std::snprintf(buf, sizeof buf, "stats: frames=%lld fps=%.1f draw_calls_max=%d draw_calls_mean=%.1f triangles_max=%d peak_rss_mb=%.1f",
-                  frames_, fps, drawCallsMax_, mean, trianglesMax_, peakRssMb);
+    std::snprintf(
+        buf, sizeof buf,
+        "stats: frames=%lld fps=%.1f draw_calls_max=%d draw_calls_mean=%.1f triangles_max=%d peak_rss_mb=%.1f", frames_,
+        fps, drawCallsMax_, mean, trianglesMax_, peakRssMb);
     return buf;
 }
 

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonText.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TextFile.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/render/Animator.h"
 
@@ -75,9 +75,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
                     Log::Error(file + ": clip \"" + clip.name + "\" must be an object");
                     continue;
                 }
-                clip.length = cj.contains("length") && cj["length"].is_number() && NumberFits<float>(cj["length"].get<double>())
-                                  ? cj["length"].get<float>()
-                                  : (cj.contains("length") ? 0.0f : 1.0f);
+                clip.length =
+                    cj.contains("length") && cj["length"].is_number() && NumberFits<float>(cj["length"].get<double>())
+                        ? cj["length"].get<float>()
+                        : (cj.contains("length") ? 0.0f : 1.0f);
                 if (!(clip.length > 0)) {
                     Log::Error(file + ": clip \"" + clip.name + "\": \"length\" must be above 0; using 1");
                     clip.length = 1.0f;

@@ -4,9 +4,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -62,9 +62,7 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& vp) const {
     return transform()->position() + transform()->rotation() * local;
 }
 
-Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
-    return {s.x / pixelWidth(), s.y / pixelHeight(), s.z};
-}
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const { return {s.x / pixelWidth(), s.y / pixelHeight(), s.z}; }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
 

@@ -4,8 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/math/Vector3.h"
 #include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -13,13 +13,13 @@ namespace engine {
 class Camera : public Component {
 public:
     // --- editor fields
-    float fieldOfView = 60.0f;        // vertical, degrees [Limit: 1..179]
-    float nearClipPlane = 0.3f;       // units [Limit: > 0]
-    float farClipPlane = 1000.0f;     // units [Limit: > near]
+    float fieldOfView = 60.0f;                // vertical, degrees [Limit: 1..179]
+    float nearClipPlane = 0.3f;               // units [Limit: > 0]
+    float farClipPlane = 1000.0f;             // units [Limit: > near]
     std::uint32_t cullingMask = 0xffffffffu;  // bit n draws layer n
     // Clear colour; a scene's "background" setting overrides it.
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0;                  // cameras draw in ascending depth
+    float depth = 0;  // cameras draw in ascending depth
 
     ~Camera() override;
 

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonText.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TextFile.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
@@ -50,8 +50,8 @@ void Material::SetColor(const std::string& property, const Color& value) {
 void Material::SetShader(std::string shader) {
     shader_ = std::move(shader);
     lighting_ = shader_ == "Unlit" || shader_ == "Particle" || shader_ == "UnlitTransparent" ? Lighting::Unlit
-                : shader_ == "Scan"                                                         ? Lighting::Scan
-                                                                                            : Lighting::Lit;
+                : shader_ == "Scan"                                                          ? Lighting::Scan
+                                                                                             : Lighting::Lit;
     blending_ = IsBlendingShader(shader_);
 }
 
@@ -75,7 +75,8 @@ std::shared_ptr<Material> Material::Default() {
     return m;
 }
 
-std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& file, const std::string& name) {
+std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const std::string& file,
+                                                 const std::string& name) {
     auto m = std::make_shared<Material>();
     m->name = name;
     nlohmann::json j;
@@ -91,7 +92,8 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
     }
     if (j.contains("color") && !ReadColor(j["color"], m->color)) fail("\"color\" must be [r, g, b, a] or \"#hex\"");
     if (j.contains("renderQueue")) {
-        if (j["renderQueue"].is_number()) m->renderQueue = static_cast<int>(std::clamp(j["renderQueue"].get<double>(), 0.0, 10000.0));
+        if (j["renderQueue"].is_number())
+            m->renderQueue = static_cast<int>(std::clamp(j["renderQueue"].get<double>(), 0.0, 10000.0));
         else fail("\"renderQueue\" must be a number");
     }
     if (j.contains("mainTexture")) {
@@ -99,7 +101,8 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
         if (t.is_string()) {
             std::string key = t.get<std::string>();
             if (!key.empty()) {
-                m->mainTexture = std::static_pointer_cast<Texture>(Resources::Cache().LoadTyped(typeid(Texture), key, true));
+                m->mainTexture =
+                    std::static_pointer_cast<Texture>(Resources::Cache().LoadTyped(typeid(Texture), key, true));
                 if (!m->mainTexture) {
                     fail("main texture \"" + key + "\" not found; drawing it magenta");
                     m->mainTexture = Texture::Missing();
@@ -112,7 +115,8 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
     if (j.contains("floats")) {
         if (j["floats"].is_object()) {
             for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it)
-                if (it.value().is_number() && NumberFits<float>(it.value().get<double>())) m->floats_[it.key()] = it.value().get<float>();
+                if (it.value().is_number() && NumberFits<float>(it.value().get<double>()))
+                    m->floats_[it.key()] = it.value().get<float>();
                 else fail("float \"" + it.key() + "\" must be a number");
         } else fail("\"floats\" must be an object");
     }
@@ -123,7 +127,10 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
                 bool ok = it.value().is_array();
                 if (ok)
                     for (const auto& e : it.value()) {
-                        if (!e.is_number() || !NumberFits<float>(e.get<double>())) { ok = false; break; }
+                        if (!e.is_number() || !NumberFits<float>(e.get<double>())) {
+                            ok = false;
+                            break;
+                        }
                         v.push_back(e.get<float>());
                     }
                 if (ok) m->floatArrays_[it.key()] = std::move(v);

@@ -49,7 +49,9 @@ public:
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
     // 0 when the property was never set.
     float GetFloat(const std::string& property) const;
-    void SetFloatArray(const std::string& property, const std::vector<float>& values) { floatArrays_[property] = values; }
+    void SetFloatArray(const std::string& property, const std::vector<float>& values) {
+        floatArrays_[property] = values;
+    }
     void SetFloatArray(const std::string& property, const float* values, int count);
     // Empty when the property was never set.
     const std::vector<float>& GetFloatArray(const std::string& property) const;
@@ -64,7 +66,8 @@ public:
     Color drawColor() const { return hasTint_ ? color * tint_ : color; }
 
     // Parses the JSON text of a material file; problems go to the log naming `file`, valid parts are kept.
-    static std::shared_ptr<Material> FromJsonText(const std::string& text, const std::string& file, const std::string& name);
+    static std::shared_ptr<Material> FromJsonText(const std::string& text, const std::string& file,
+                                                  const std::string& name);
     // The shared fallback: white Standard.
     static std::shared_ptr<Material> Default();
 

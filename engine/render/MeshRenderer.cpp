@@ -65,7 +65,8 @@ Bounds MeshRenderer::worldBounds() const {
     Vector3 c = w.MultiplyPoint3x4(b.center);
     Vector3 e;
     for (int r = 0; r < 3; ++r)
-        e[r] = std::fabs(w.at(r, 0)) * b.extents.x + std::fabs(w.at(r, 1)) * b.extents.y + std::fabs(w.at(r, 2)) * b.extents.z;
+        e[r] = std::fabs(w.at(r, 0)) * b.extents.x + std::fabs(w.at(r, 1)) * b.extents.y +
+               std::fabs(w.at(r, 2)) * b.extents.z;
     worldBounds_.center = c;
     worldBounds_.extents = e;
     boundsVersion_ = t->version();
@@ -100,7 +101,10 @@ ENGINE_COMPONENT(MeshRenderer) {
         .Field("isStatic", &MeshRenderer::isStatic)
         // A mesh built by code travels with copies (not readable from content).
         .Custom(
-            "codeMesh", [](MeshRenderer&, const nlohmann::json&, FieldReadContext& ctx) { ctx.Fail("\"codeMesh\" is set by code only"); },
+            "codeMesh",
+            [](MeshRenderer&, const nlohmann::json&, FieldReadContext& ctx) {
+                ctx.Fail("\"codeMesh\" is set by code only");
+            },
             [](const MeshRenderer& s, MeshRenderer& d, const CloneMap&) {
                 if (s.codeMesh()) d.SetMesh(s.codeMesh());
             });

@@ -76,7 +76,8 @@ void ParticleSystem::Emit(int count) {
         // Uniform direction inside the cone around forward.
         float yaw = NextUnit() * 360.0f;
         float tilt = NextUnit() * half;
-        Quaternion local = Quaternion::AngleAxis(yaw, Vector3::forward()) * Quaternion::AngleAxis(tilt, Vector3::right());
+        Quaternion local =
+            Quaternion::AngleAxis(yaw, Vector3::forward()) * Quaternion::AngleAxis(tilt, Vector3::right());
         Spawn(origin, (rot * local) * Vector3::forward() * startSpeed);
     }
 }

@@ -17,18 +17,18 @@ class Material;
 class ParticleSystem : public Component {
 public:
     // --- editor fields
-    float duration = 5.0f;        // seconds of emission per cycle [Limit: > 0]
-    bool loop = true;             // start a new cycle at the end of one
+    float duration = 5.0f;  // seconds of emission per cycle [Limit: > 0]
+    bool loop = true;       // start a new cycle at the end of one
     bool playOnAwake = true;
-    float startLifetime = 5.0f;   // seconds
-    float startSpeed = 5.0f;      // units per second
-    float startSize = 1.0f;       // units (billboard side)
+    float startLifetime = 5.0f;  // seconds
+    float startSpeed = 5.0f;     // units per second
+    float startSize = 1.0f;      // units (billboard side)
     Color startColor = Color::white();
     Color endColor = Color::white();
-    float emissionRate = 10.0f;   // particles per second while playing
-    int maxParticles = 1000;      // [Limit: 1..100000] the pool is sized once
-    float shapeAngle = 25.0f;     // cone half-angle, degrees (0: straight along forward)
-    float gravityModifier = 0.0f; // multiples of 9.81 units/s² downwards
+    float emissionRate = 10.0f;    // particles per second while playing
+    int maxParticles = 1000;       // [Limit: 1..100000] the pool is sized once
+    float shapeAngle = 25.0f;      // cone half-angle, degrees (0: straight along forward)
+    float gravityModifier = 0.0f;  // multiples of 9.81 units/s² downwards
     std::shared_ptr<Material> material;
 
     void Play();

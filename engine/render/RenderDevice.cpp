@@ -187,8 +187,8 @@ struct RenderDevice::Impl {
     std::shared_ptr<Texture> softDot;  // particles without a texture
     GLuint dynVao = 0, dynVbo = 0;     // billboards
     GLuint uiVao = 0, uiVbo = 0;
-    GLuint instanceVbo = 0;  // per-instance model and colour, refilled for each batch
-    std::vector<float> scratch;               // reused vertex staging (meshes rebuilt every frame)
+    GLuint instanceVbo = 0;      // per-instance model and colour, refilled for each batch
+    std::vector<float> scratch;  // reused vertex staging (meshes rebuilt every frame)
     std::vector<std::uint32_t> scratchIndices;
     int width = 0, height = 0;
     SceneConstants scene;
@@ -250,7 +250,8 @@ struct RenderDevice::Impl {
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)), scratch.data(),
+                     GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                      GL_STATIC_DRAW);
@@ -276,11 +277,13 @@ struct RenderDevice::Impl {
         const GLsizei stride = sizeof(Instance);
         for (GLuint c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(kModelSlot + c);
-            glVertexAttribPointer(kModelSlot + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(c * 4 * sizeof(float)));
+            glVertexAttribPointer(kModelSlot + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(c * 4 * sizeof(float)));
             glVertexAttribDivisor(kModelSlot + c, 1);
         }
         glEnableVertexAttribArray(kTintSlot);
-        glVertexAttribPointer(kTintSlot, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribPointer(kTintSlot, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Instance, color)));
         glVertexAttribDivisor(kTintSlot, 1);
     }
 
@@ -336,13 +339,14 @@ RenderDevice::~RenderDevice() {
 
 bool RenderDevice::Init() {
     Impl& m = *impl_;
-    m.meshProgram = Link(kMeshVS, kMeshFS, "mesh",
-                         {{"aPos", 0}, {"aNormal", 1}, {"aUV", 2}, {"aColor", 3}, {"aModel", kModelSlot}, {"aTint", kTintSlot}});
+    m.meshProgram =
+        Link(kMeshVS, kMeshFS, "mesh",
+             {{"aPos", 0}, {"aNormal", 1}, {"aUV", 2}, {"aColor", 3}, {"aModel", kModelSlot}, {"aTint", kTintSlot}});
     m.uiProgram = Link(kUIVS, kUIFS, "screen widget", {{"aPos", 0}, {"aUV", 1}, {"aColor", 2}});
     if (!m.meshProgram || !m.uiProgram) return false;
     auto u = [&](const char* n) { return glGetUniformLocation(m.meshProgram, n); };
-    m.mu = {u("uViewProj"), u("uTex"), u("uLightDir"), u("uLightColor"), u("uAmbient"), u("uMode"), u("uFog"),
-            u("uFogColor"), u("uCamPos"), u("uArray"), u("uScan")};
+    m.mu = {u("uViewProj"), u("uTex"),      u("uLightDir"), u("uLightColor"), u("uAmbient"), u("uMode"),
+            u("uFog"),      u("uFogColor"), u("uCamPos"),   u("uArray"),      u("uScan")};
     glGenBuffers(1, &m.instanceVbo);
     m.uiScreen = glGetUniformLocation(m.uiProgram, "uScreen");
     m.uiTex = glGetUniformLocation(m.uiProgram, "uTex");
@@ -453,7 +457,9 @@ int RenderDevice::DrawMeshInstances(Mesh& mesh, int subMesh, const Material& mat
     GpuMesh& g = m.Upload(mesh);
     if (subMesh < 0 || subMesh >= static_cast<int>(g.subs.size()) || g.subs[subMesh].second == 0) return 0;
     glUseProgram(m.meshProgram);
-    const int mode = material.lighting() == Material::Lighting::Unlit ? 1 : material.lighting() == Material::Lighting::Scan ? 2 : 0;
+    const int mode = material.lighting() == Material::Lighting::Unlit  ? 1
+                     : material.lighting() == Material::Lighting::Scan ? 2
+                                                                       : 0;
     m.ApplyMaterial(material, mode, Texture::White().get());
     // Transparent surfaces (and the scan fan) show both sides.
     if (material.isTransparent()) glDisable(GL_CULL_FACE);
@@ -478,8 +484,9 @@ int RenderDevice::DrawBillboards(const Billboard* quads, int count, const Materi
         for (int k = 0; k < 6; ++k) {
             Vector3 p = b.center + right * (corner[k][0] * b.size * 0.5f) + up * (corner[k][1] * b.size * 0.5f);
             float* o = &m.scratch[(static_cast<size_t>(i) * 6 + k) * 12];
-            float vals[12] = {p.x, p.y, p.z, 0, 0, -1, (corner[k][0] + 1) * 0.5f, (corner[k][1] + 1) * 0.5f,
-                              b.color.r, b.color.g, b.color.b, b.color.a};
+            float vals[12] = {
+                p.x,       p.y,       p.z,       0,        0, -1, (corner[k][0] + 1) * 0.5f, (corner[k][1] + 1) * 0.5f,
+                b.color.r, b.color.g, b.color.b, b.color.a};
             std::copy(vals, vals + 12, o);
         }
     }
@@ -498,11 +505,13 @@ int RenderDevice::DrawBillboards(const Billboard* quads, int count, const Materi
     // Quads come in world space: the instance slots (no arrays here) read identity and the material colour.
     glBindVertexArray(m.dynVao);
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttrib4f(kModelSlot + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f, c == 3 ? 1.0f : 0.0f);
+        glVertexAttrib4f(kModelSlot + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                         c == 3 ? 1.0f : 0.0f);
     const Color tint = mat.drawColor();
     glVertexAttrib4f(kTintSlot, tint.r, tint.g, tint.b, tint.a);
     glBindBuffer(GL_ARRAY_BUFFER, m.dynVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.scratch.size() * sizeof(float)), m.scratch.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.scratch.size() * sizeof(float)), m.scratch.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, count * 6);
     glDepthMask(GL_TRUE);
     return count * 2;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -22,7 +22,8 @@ void ApplySceneSettings(const nlohmann::json& s) {
         if (s["fog"].is_boolean()) RenderSettings::fog = s["fog"].get<bool>();
         else bad("fog", "true or false");
     }
-    if (s.contains("fogColor") && !ReadColor(s["fogColor"], RenderSettings::fogColor.get())) bad("fogColor", "a colour");
+    if (s.contains("fogColor") && !ReadColor(s["fogColor"], RenderSettings::fogColor.get()))
+        bad("fogColor", "a colour");
     if (s.contains("fogStart")) {
         if (s["fogStart"].is_number()) RenderSettings::fogStartDistance = s["fogStart"].get<float>();
         else bad("fogStart", "a number");
@@ -31,7 +32,8 @@ void ApplySceneSettings(const nlohmann::json& s) {
         if (s["fogEnd"].is_number()) RenderSettings::fogEndDistance = s["fogEnd"].get<float>();
         else bad("fogEnd", "a number");
     }
-    if (s.contains("ambient") && !ReadColor(s["ambient"], RenderSettings::ambientLight.get())) bad("ambient", "a colour");
+    if (s.contains("ambient") && !ReadColor(s["ambient"], RenderSettings::ambientLight.get()))
+        bad("ambient", "a colour");
     if (s.contains("background")) {
         if (ReadColor(s["background"], RenderSettings::backgroundColor.get())) RenderSettings::hasBackground = true;
         else bad("background", "a colour");

@@ -14,8 +14,8 @@ public:
     struct State : EngineSystem {
         bool fog = false;
         Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-        float fogStartDistance = 0.0f;   // units from the camera
-        float fogEndDistance = 300.0f;   // units [Limit: > start]
+        float fogStartDistance = 0.0f;  // units from the camera
+        float fogEndDistance = 300.0f;  // units [Limit: > start]
         Color ambientLight{0.21f, 0.23f, 0.26f, 1.0f};
         // When a scene sets "background", cameras clear to it instead of their own colour.
         bool hasBackground = false;

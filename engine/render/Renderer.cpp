@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -254,8 +254,8 @@ void Renderer::RebuildStaticBatches() {
         StaticMember member{r, r->transform()->version(), mesh, {}};
         int slots = std::max<int>(static_cast<int>(r->materials.size()), 1);
         for (int s = 0; s < slots; ++s) {
-            std::shared_ptr<Material> mat = s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s]
-                                                                                                       : Material::Default();
+            std::shared_ptr<Material> mat =
+                s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s] : Material::Default();
             member.materials.push_back(s < static_cast<int>(r->materials.size()) ? r->materials[s].get() : nullptr);
             int sub = std::min(s, mesh->subMeshCount() - 1);
             if (sub < 0) continue;
@@ -391,10 +391,11 @@ void Renderer::BeginPass() {
     for (auto* r : renderers_)
         if (r->visible_) ++stats_.visibleRenderers;
     m.cameraOrder.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(m.cameraOrder.begin(), m.cameraOrder.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(m.cameraOrder.begin(), m.cameraOrder.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     if (!device_) return;
     // The first camera's clear colour (black without a camera, so widgets still draw on a clean frame).
-    Color clear = m.cameraOrder.empty()             ? Color::black()
+    Color clear = m.cameraOrder.empty()           ? Color::black()
                   : RenderSettings::hasBackground ? RenderSettings::backgroundColor
                                                   : m.cameraOrder.front()->backgroundColor;
     device_->BeginFrame(Screen::width(), Screen::height(), clear);
@@ -405,7 +406,8 @@ void Renderer::CollectDraws(const Camera& cam) {
     m.draws.clear();
     for (const auto& b : m.batches) {
         if (!cam.DrawsLayer(b.layer) || !m.frustum.Intersects(b.bounds)) continue;
-        m.draws.push_back(MakeDraw(b.mesh.get(), 0, b.material, &kIdentity, Vector3::Dot(b.bounds.center - m.camPos, m.camFwd)));
+        m.draws.push_back(
+            MakeDraw(b.mesh.get(), 0, b.material, &kIdentity, Vector3::Dot(b.bounds.center - m.camPos, m.camFwd)));
         ++stats_.staticBatches;
     }
     const Material* fallback = Material::Default().get();
@@ -420,7 +422,8 @@ void Renderer::CollectDraws(const Camera& cam) {
         const float dist = Vector3::Dot(wb.center - m.camPos, m.camFwd);
         const int slots = std::max<int>(static_cast<int>(r->materials.size()), 1);
         for (int s = 0; s < slots; ++s) {
-            const Material* mat = s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s].get() : fallback;
+            const Material* mat =
+                s < static_cast<int>(r->materials.size()) && r->materials[s] ? r->materials[s].get() : fallback;
             const int sub = std::min(s, mesh->subMeshCount() - 1);
             m.draws.push_back(MakeDraw(mesh, sub, mat, model, dist));
         }
@@ -493,7 +496,8 @@ void Renderer::DrawParticles(const Camera& cam) {
     for (auto* p : particles_)
         if (p->particleCount() > 0 && cam.DrawsLayer(p->gameObject()->layer()))
             m.particleOrder.push_back({Vector3::Dot(p->transform()->position() - m.camPos, m.camFwd), p});
-    std::sort(m.particleOrder.begin(), m.particleOrder.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(m.particleOrder.begin(), m.particleOrder.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     const Vector3 camRight = cam.transform()->right(), camUp = cam.transform()->up();
     for (auto& [dist, p] : m.particleOrder) {
         ++stats_.drawCalls;
@@ -503,7 +507,8 @@ void Renderer::DrawParticles(const Camera& cam) {
         m.billboards.clear();
         const auto& ps = p->particles();
         for (int i = 0; i < p->particleCount(); ++i) m.billboards.push_back({ps[i].position, ps[i].size, ps[i].color});
-        device_->DrawBillboards(m.billboards.data(), static_cast<int>(m.billboards.size()), p->material.get(), camRight, camUp);
+        device_->DrawBillboards(m.billboards.data(), static_cast<int>(m.billboards.size()), p->material.get(), camRight,
+                                camUp);
     }
 }
 

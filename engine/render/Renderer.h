@@ -20,9 +20,9 @@ struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
     int visibleRenderers = 0;
-    int staticBatches = 0;     // draws that cover several static renderers
+    int staticBatches = 0;  // draws that cover several static renderers
     int particles = 0;
-    long long frames = 0;      // frames rendered so far
+    long long frames = 0;  // frames rendered so far
 };
 
 // The 3D pass, run after LateUpdate: animators and particles advance, each renderer's visibility to the

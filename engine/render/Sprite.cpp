@@ -17,7 +17,8 @@ void Sprite::GetUV(float& u0, float& v0, float& u1, float& v1) const {
 std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, const std::string& name) {
     auto s = std::make_shared<Sprite>();
     s->name = name;
-    s->rect = Rect(0, 0, static_cast<float>(texture ? texture->width() : 0), static_cast<float>(texture ? texture->height() : 0));
+    s->rect = Rect(0, 0, static_cast<float>(texture ? texture->width() : 0),
+                   static_cast<float>(texture ? texture->height() : 0));
     s->texture = std::move(texture);
     return s;
 }

@@ -44,8 +44,9 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& path, const std::strin
     auto slash = key.find_last_of('/');
     atlas->name = key.substr(slash == std::string::npos ? 0 : slash + 1);
     std::string texKey = j.contains("texture") && j["texture"].is_string() ? j["texture"].get<std::string>() : "";
-    atlas->texture = texKey.empty() ? nullptr
-                                     : std::static_pointer_cast<Texture>(Resources::Cache().LoadTyped(typeid(Texture), texKey, true));
+    atlas->texture =
+        texKey.empty() ? nullptr
+                       : std::static_pointer_cast<Texture>(Resources::Cache().LoadTyped(typeid(Texture), texKey, true));
     if (!atlas->texture) {
         Log::Error(path + ": atlas picture \"" + texKey + "\" not found; its sprites show magenta");
         atlas->texture = Texture::Missing();

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kBack = 1.70158f;          // overshoot of the Back curves (about 10 %)
+constexpr float kBack = 1.70158f;  // overshoot of the Back curves (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 }  // namespace
 

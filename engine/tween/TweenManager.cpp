@@ -173,8 +173,7 @@ void TweenManager::CaptureStart(TweenData& d) {
                 EndUserCall();
             }
             break;
-        case TweenKind::Callback:
-            break;
+        case TweenKind::Callback: break;
     }
 }
 
@@ -193,8 +192,7 @@ void TweenManager::Apply(TweenData& d, float t) {
             if (!tr) break;
             if (d.rotateMode == RotateMode::FastBeyond360)
                 tr->SetLocalRotation(Quaternion::Euler(Vector3::LerpUnclamped(d.fromVector3, d.toVector3, e)));
-            else
-                tr->SetLocalRotation(Quaternion::SlerpUnclamped(d.fromRotation, d.toRotation, e));
+            else tr->SetLocalRotation(Quaternion::SlerpUnclamped(d.fromRotation, d.toRotation, e));
             break;
         case TweenKind::LookAt:
             if (tr) tr->SetRotation(Quaternion::SlerpUnclamped(d.fromRotation, d.toRotation, e));
@@ -213,8 +211,7 @@ void TweenManager::Apply(TweenData& d, float t) {
                 EndUserCall();
             }
             break;
-        case TweenKind::Callback:
-            break;
+        case TweenKind::Callback: break;
     }
 }
 

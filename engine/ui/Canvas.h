@@ -14,11 +14,11 @@ class Canvas : public Component {
 public:
     Canvas() { AddKindBits(UIKind::Canvas); }
     // --- editor fields
-    int sortingLayer = 0;                  // draws above lower layers
-    int sortingOrder = 0;                  // within a layer
-    bool overrideSorting = false;          // nested canvases: use this canvas's own sorting
+    int sortingLayer = 0;          // draws above lower layers
+    int sortingOrder = 0;          // within a layer
+    bool overrideSorting = false;  // nested canvases: use this canvas's own sorting
     Vector2 referenceResolution{1080.0f, 1920.0f};
-    float matchWidthOrHeight = 0.5f;       // 0 = scale with width, 1 = with height [Limit: 0..1]
+    float matchWidthOrHeight = 0.5f;  // 0 = scale with width, 1 = with height [Limit: 0..1]
 
     // Screen pixels per reference unit for the current screen.
     float scaleFactor() const;

@@ -10,7 +10,7 @@ class CanvasGroup : public Component {
 public:
     CanvasGroup() { AddKindBits(UIKind::CanvasGroup); }
     // --- editor fields
-    float alpha = 1.0f;          // [Limit: 0..1]
+    float alpha = 1.0f;  // [Limit: 0..1]
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;

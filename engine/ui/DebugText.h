@@ -9,7 +9,8 @@ namespace engine {
 // Position in screen pixels from the top-left corner (y down); drawn above every canvas.
 class DebugText {
 public:
-    static void Draw(float x, float y, const std::string& text, int pixelSize = 28, const Color& color = Color::white());
+    static void Draw(float x, float y, const std::string& text, int pixelSize = 28,
+                     const Color& color = Color::white());
     // Labels queued for the current frame (tests).
     static int queuedCount();
 };

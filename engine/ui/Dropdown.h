@@ -17,9 +17,9 @@ class Dropdown : public Selectable {
 public:
     // --- editor fields
     std::vector<std::string> options;
-    int value = 0;                         // index into options; set it with SetValue to notify
-    Ref<Text> captionText;                 // shows the chosen option
-    float itemHeight = 80.0f;              // reference units
+    int value = 0;             // index into options; set it with SetValue to notify
+    Ref<Text> captionText;     // shows the chosen option
+    float itemHeight = 80.0f;  // reference units
     int itemFontSize = 36;
     Color listColor{0.95f, 0.95f, 0.95f, 1.0f};
     Color itemTextColor{0.1f, 0.1f, 0.1f, 1.0f};

@@ -10,7 +10,8 @@
 namespace engine {
 
 template <class T, class E>
-void EnumField(TypeBuilder<T>& type, const std::string& field, E T::*member, std::vector<std::pair<const char*, E>> names) {
+void EnumField(TypeBuilder<T>& type, const std::string& field, E T::*member,
+               std::vector<std::pair<const char*, E>> names) {
     type.Custom(
         field,
         [member, names, field](T& c, const nlohmann::json& j, FieldReadContext& ctx) {

@@ -77,7 +77,8 @@ Vector2 FontCache::Measure(const std::string& text, int pixelSize, int style) {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-std::shared_ptr<Texture> FontCache::Render(const std::string& text, int pixelSize, int style, int wrapWidth, Align align) {
+std::shared_ptr<Texture> FontCache::RenderText(const std::string& text, int pixelSize, int style, int wrapWidth,
+                                               Align align) {
     if (text.empty()) return nullptr;
     std::string key = std::to_string(pixelSize) + "/" + std::to_string(style) + "/" + std::to_string(wrapWidth) + "/" +
                       std::to_string(static_cast<int>(align)) + "/" + text;
@@ -86,19 +87,21 @@ std::shared_ptr<Texture> FontCache::Render(const std::string& text, int pixelSiz
         if (auto t = it->second.lock()) return t;
     auto* f = static_cast<TTF_Font*>(Font(pixelSize, style));
     if (!f) return nullptr;
-    TTF_SetFontWrappedAlign(f, align == Align::Left ? TTF_WRAPPED_ALIGN_LEFT
-                                : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
-                                                         : TTF_WRAPPED_ALIGN_RIGHT);
+    TTF_SetFontWrappedAlign(f, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                        : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!s) return nullptr;
     // SDL_ttf gives ARGB8888 (one 32-bit word per pixel); GLES has no BGRA upload, so repack as RGBA bytes.
     std::vector<std::uint8_t> rgba(static_cast<size_t>(s->w) * s->h * 4);
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb) {
         SDL_LockSurface(argb);
         for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
             for (int x = 0; x < argb->w; ++x) {
                 Uint32 p = row[x];
                 std::uint8_t* o = &rgba[(static_cast<size_t>(y) * argb->w + x) * 4];

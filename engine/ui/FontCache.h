@@ -29,11 +29,9 @@ public:
     // False (with one error line) when the face cannot be opened.
     bool available();
 
-    // The frame hook keeps its name beside the text renderer below.
-    using EngineSystem::Render;
     // White text with alpha, rows from the top; wrapWidth 0 breaks only at newlines. Null when the face is
     // unavailable or the string is empty.
-    std::shared_ptr<Texture> Render(const std::string& utf8, int pixelSize, int style, int wrapWidth, Align align);
+    std::shared_ptr<Texture> RenderText(const std::string& utf8, int pixelSize, int style, int wrapWidth, Align align);
     // Size in pixels of one line (no wrapping).
     Vector2 Measure(const std::string& utf8, int pixelSize, int style);
     // Pictures rendered since start (tests check that unchanged texts are not re-rendered).

@@ -53,8 +53,9 @@ ENGINE_COMPONENT(GridLayoutGroup) {
         .Field("paddingTop", &GridLayoutGroup::paddingTop)
         .Field("paddingBottom", &GridLayoutGroup::paddingBottom);
     using C = GridLayoutGroup::Constraint;
-    EnumField(type, "constraint", &GridLayoutGroup::constraint,
-              {{"Flexible", C::Flexible}, {"FixedColumnCount", C::FixedColumnCount}, {"FixedRowCount", C::FixedRowCount}});
+    EnumField(
+        type, "constraint", &GridLayoutGroup::constraint,
+        {{"Flexible", C::Flexible}, {"FixedColumnCount", C::FixedColumnCount}, {"FixedRowCount", C::FixedRowCount}});
 }
 
 }  // namespace engine

@@ -14,10 +14,10 @@ public:
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
     // --- editor fields
-    Vector2 cellSize{100, 100};     // reference units
+    Vector2 cellSize{100, 100};  // reference units
     Vector2 spacing;
     Constraint constraint = Constraint::Flexible;
-    int constraintCount = 2;        // [Limit: >= 1]
+    int constraintCount = 2;  // [Limit: >= 1]
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
 
     void ApplyLayout() override;

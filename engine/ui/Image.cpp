@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/ui/EnumField.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/EnumField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteField.h"
 
@@ -59,7 +59,8 @@ void Image::FillShape(std::vector<Vector2>& tri) const {
     // Corners sit at 45° + k·90°; walk them in sweep order.
     const float quarter = 0.5f * Mathf::PI;
     float step = fillClockwise ? -quarter : quarter;
-    float first = (std::floor((start - Mathf::PI / 4) / quarter) + (fillClockwise ? 0.0f : 1.0f)) * quarter + Mathf::PI / 4;
+    float first =
+        (std::floor((start - Mathf::PI / 4) / quarter) + (fillClockwise ? 0.0f : 1.0f)) * quarter + Mathf::PI / 4;
     if (std::fabs(first - start) < 1e-6f) first += step;
     for (float corner = first; fillClockwise ? corner > start + sweep : corner < start + sweep; corner += step) {
         Vector2 p = Border(corner);
@@ -114,7 +115,8 @@ ENGINE_COMPONENT(Image) {
     // "imageType": "type" already names the component in templates.
     EnumField(type, "imageType", &Image::type, {{"Simple", Image::Type::Simple}, {"Filled", Image::Type::Filled}});
     EnumField(type, "fillMethod", &Image::fillMethod,
-              {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
+              {{"Horizontal", Image::FillMethod::Horizontal},
+               {"Vertical", Image::FillMethod::Vertical},
                {"Radial360", Image::FillMethod::Radial360}});
 }
 

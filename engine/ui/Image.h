@@ -18,13 +18,13 @@ public:
     // Radial360 0 bottom, 1 right, 2 top, 3 left.
 
     // --- editor fields
-    std::shared_ptr<Sprite> sprite;   // key of a PNG, or {"atlas": key, "sprite": name}
+    std::shared_ptr<Sprite> sprite;  // key of a PNG, or {"atlas": key, "sprite": name}
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
-    float fillAmount = 1.0f;          // [Limit: 0..1]
+    float fillAmount = 1.0f;  // [Limit: 0..1]
     int fillOrigin = 0;
     bool fillClockwise = true;
-    bool preserveAspect = false;      // fit the sprite's aspect inside the rectangle
+    bool preserveAspect = false;  // fit the sprite's aspect inside the rectangle
 
     // Sizes the rectangle to the sprite's pixel size.
     void SetNativeSize();

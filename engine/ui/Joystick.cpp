@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/ui/EnumField.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/EnumField.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -111,9 +111,13 @@ ENGINE_COMPONENT(Joystick) {
         .Field("background", &Joystick::background)
         .Field("handle", &Joystick::handle);
     EnumField(type, "joystickType", &Joystick::joystickType,
-              {{"Fixed", Joystick::Type::Fixed}, {"Floating", Joystick::Type::Floating}, {"Dynamic", Joystick::Type::Dynamic}});
+              {{"Fixed", Joystick::Type::Fixed},
+               {"Floating", Joystick::Type::Floating},
+               {"Dynamic", Joystick::Type::Dynamic}});
     EnumField(type, "axisOptions", &Joystick::axisOptions,
-              {{"Both", Joystick::Axis::Both}, {"Horizontal", Joystick::Axis::Horizontal}, {"Vertical", Joystick::Axis::Vertical}});
+              {{"Both", Joystick::Axis::Both},
+               {"Horizontal", Joystick::Axis::Horizontal},
+               {"Vertical", Joystick::Axis::Vertical}});
 }
 
 }  // namespace engine

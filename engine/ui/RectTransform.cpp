@@ -89,7 +89,8 @@ void RectTransform::Layout() {
     Vector3 lp = localPosition();
     // Moved through the Transform since the last layout (and the anchored position was not set meanwhile):
     // keep the move, as anchoredPosition.
-    if (laidOut_ && anchoredPosition == lastAnchored_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y) && !drivenByCanvas) {
+    if (laidOut_ && anchoredPosition == lastAnchored_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y) &&
+        !drivenByCanvas) {
         Vector2 ref = AnchorReference(pr);
         anchoredPosition = {lp.x - ref.x, lp.y - ref.y};
     }

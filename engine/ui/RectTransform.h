@@ -20,8 +20,8 @@ public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;          // pivot offset from the anchor reference point
-    Vector2 sizeDelta{100.0f, 100.0f}; // size beyond the anchors' span
+    Vector2 anchoredPosition;           // pivot offset from the anchor reference point
+    Vector2 sizeDelta{100.0f, 100.0f};  // size beyond the anchors' span
 
     RectTransform();
     // The transform as a RectTransform, or null (by kind, no dynamic_cast).

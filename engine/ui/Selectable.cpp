@@ -22,7 +22,8 @@ void Selectable::Awake() {
 }
 
 void Selectable::LateUpdate() {
-    if (Graphic* g = targetGraphic.get()) g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+    if (Graphic* g = targetGraphic.get())
+        g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
 void Selectable::OnDisable() {

@@ -14,7 +14,7 @@ class Selectable : public Component, public PointerHandler {
 public:
     // --- editor fields
     bool interactable = true;
-    Ref<Graphic> targetGraphic;          // default: the graphic on this object
+    Ref<Graphic> targetGraphic;  // default: the graphic on this object
     Color normalColor = Color::white();
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

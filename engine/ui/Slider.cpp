@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/ui/EnumField.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/EnumField.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -84,7 +84,9 @@ ENGINE_COMPONENT(Slider) {
         .Field("handleRect", &Slider::handleRect);
     using D = Slider::Direction;
     EnumField(type, "direction", &Slider::direction,
-              {{"LeftToRight", D::LeftToRight}, {"RightToLeft", D::RightToLeft}, {"BottomToTop", D::BottomToTop},
+              {{"LeftToRight", D::LeftToRight},
+               {"RightToLeft", D::RightToLeft},
+               {"BottomToTop", D::BottomToTop},
                {"TopToBottom", D::TopToBottom}});
 }
 

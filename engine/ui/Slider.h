@@ -19,7 +19,7 @@ public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
-    float value = 0.0f;          // set it with SetValue to notify listeners
+    float value = 0.0f;  // set it with SetValue to notify listeners
     Direction direction = Direction::LeftToRight;
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/ui/EnumField.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/EnumField.h"
 #include "engine/ui/FontCache.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,14 +21,20 @@ float PixelScale(RectTransform* rt) {
 float Text::preferredWidth() {
     RectTransform* rt = rectTransform();
     float s = rt ? PixelScale(rt) : 1.0f;
-    return FontCache::Get().Measure(text, std::max(1, static_cast<int>(std::lround(fontSize * s))), static_cast<int>(fontStyle)).x / s;
+    return FontCache::Get()
+               .Measure(text, std::max(1, static_cast<int>(std::lround(fontSize * s))), static_cast<int>(fontStyle))
+               .x /
+           s;
 }
 
 float Text::preferredHeight() {
     RectTransform* rt = rectTransform();
     float s = rt ? PixelScale(rt) : 1.0f;
-    return FontCache::Get().Measure(text.empty() ? " " : text, std::max(1, static_cast<int>(std::lround(fontSize * s))),
-                                    static_cast<int>(fontStyle)).y / s;
+    return FontCache::Get()
+               .Measure(text.empty() ? " " : text, std::max(1, static_cast<int>(std::lround(fontSize * s))),
+                        static_cast<int>(fontStyle))
+               .y /
+           s;
 }
 
 bool Text::Populate(std::vector<RenderDevice::UIVertex>& out, float alpha) {
@@ -42,15 +48,17 @@ bool Text::Populate(std::vector<RenderDevice::UIVertex>& out, float alpha) {
     const int px = std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, 512);
     const int widthPx = wrap ? std::max(1, static_cast<int>(std::lround(r.width * scale))) : 0;
     const int col3 = static_cast<int>(alignment) % 3;
-    if (text != renderedText_ || px != renderedPx_ || static_cast<int>(fontStyle) != renderedStyle_ || widthPx != renderedWrap_ ||
-        col3 != renderedAlign_) {
-        auto align = col3 == 0 ? FontCache::Align::Left : col3 == 1 ? FontCache::Align::Center : FontCache::Align::Right;
+    if (text != renderedText_ || px != renderedPx_ || static_cast<int>(fontStyle) != renderedStyle_ ||
+        widthPx != renderedWrap_ || col3 != renderedAlign_) {
+        auto align = col3 == 0   ? FontCache::Align::Left
+                     : col3 == 1 ? FontCache::Align::Center
+                                 : FontCache::Align::Right;
         // A line that fits is rendered unwrapped: a picture as wide as the glyphs, placed by the alignment.
         int wrapPx = widthPx;
         if (wrapPx > 0 && text.find('\n') == std::string::npos &&
             FontCache::Get().Measure(text, px, static_cast<int>(fontStyle)).x <= wrapPx)
             wrapPx = 0;
-        texture_ = FontCache::Get().Render(text, px, static_cast<int>(fontStyle), wrapPx, align);
+        texture_ = FontCache::Get().RenderText(text, px, static_cast<int>(fontStyle), wrapPx, align);
         renderedText_ = text;
         renderedPx_ = px;
         renderedStyle_ = static_cast<int>(fontStyle);
@@ -80,9 +88,15 @@ ENGINE_COMPONENT(Text) {
     type.Base<Graphic>().Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("wrap", &Text::wrap);
     using A = TextAnchor;
     EnumField(type, "alignment", &Text::alignment,
-              {{"UpperLeft", A::UpperLeft}, {"UpperCenter", A::UpperCenter}, {"UpperRight", A::UpperRight},
-               {"MiddleLeft", A::MiddleLeft}, {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
-               {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight}});
+              {{"UpperLeft", A::UpperLeft},
+               {"UpperCenter", A::UpperCenter},
+               {"UpperRight", A::UpperRight},
+               {"MiddleLeft", A::MiddleLeft},
+               {"MiddleCenter", A::MiddleCenter},
+               {"MiddleRight", A::MiddleRight},
+               {"LowerLeft", A::LowerLeft},
+               {"LowerCenter", A::LowerCenter},
+               {"LowerRight", A::LowerRight}});
     using S = Text::FontStyle;
     EnumField(type, "fontStyle", &Text::fontStyle,
               {{"Normal", S::Normal}, {"Bold", S::Bold}, {"Italic", S::Italic}, {"BoldAndItalic", S::BoldAndItalic}});

@@ -10,9 +10,15 @@ namespace engine {
 class Texture;
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // A UTF-8 string in the rectangle (Chinese and Latin alike). The picture is rendered at the on-screen
@@ -23,10 +29,10 @@ public:
 
     // --- editor fields
     std::string text;
-    int fontSize = 32;                 // reference pixels [Limit: 1..512]
+    int fontSize = 32;  // reference pixels [Limit: 1..512]
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                  // break lines at the rectangle's width
+    bool wrap = true;  // break lines at the rectangle's width
 
     // One line's size in reference units.
     float preferredWidth();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -47,7 +47,8 @@ void UISystem::SortRoots() {
     for (const Canvas* c : canvases_)
         if (c->isRootCanvas() || c->overrideSorting) roots_.push_back(c);
     std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->effectiveSortingLayer() != b->effectiveSortingLayer()) return a->effectiveSortingLayer() < b->effectiveSortingLayer();
+        if (a->effectiveSortingLayer() != b->effectiveSortingLayer())
+            return a->effectiveSortingLayer() < b->effectiveSortingLayer();
         return a->effectiveSortingOrder() < b->effectiveSortingOrder();
     });
 }
@@ -70,7 +71,8 @@ void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* ro
         // Layout controllers sit beside Component (a second base), so the few there are still need the cast.
         for (const auto& up : comps)
             if (up->kindBits() & UIKind::LayoutController)
-                if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled()) lc->ApplyLayout();
+                if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled())
+                    lc->ApplyLayout();
         if (RectTransform* rt = RectTransform::Of(t)) rt->Layout();
     } else {
         for (const auto& up : comps)
@@ -118,7 +120,8 @@ void UISystem::Dispatch() {
     }
     bool laidOut = false;
     for (const Touch& t : in->touches()) {
-        auto press = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == t.fingerId; });
+        auto press =
+            std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointerId == t.fingerId; });
         if (t.phase == TouchPhase::Began) {
             if (!laidOut) {
                 LayoutNow();
@@ -174,8 +177,7 @@ void UISystem::Draw() {
         if (count <= 0) return;
         if (!runs_.empty() && runs_.back().texture == tex && runs_.back().first + runs_.back().count == first)
             runs_.back().count += count;
-        else
-            runs_.push_back({tex, first, count});
+        else runs_.push_back({tex, first, count});
     };
     for (const Entry& e : Collect()) {
         int first = static_cast<int>(verts_.size());
@@ -186,16 +188,19 @@ void UISystem::Draw() {
     for (const auto& l : debug_) {
         std::string key = std::to_string(l.size) + "/" + l.text;
         auto& pic = debugPictures_[key];
-        if (!pic.texture) pic.texture = FontCache::Get().Render(l.text, l.size, 0, 0, FontCache::Align::Left);
+        if (!pic.texture) pic.texture = FontCache::Get().RenderText(l.text, l.size, 0, 0, FontCache::Align::Left);
         pic.lastFrame = frame;
         Texture* t = pic.texture.get();
         if (!t) continue;
         float x0 = std::round(l.x), y1 = std::round(h - l.y), x1 = x0 + t->width(), y0 = y1 - t->height();
         const Color& c = l.color;
         int first = static_cast<int>(verts_.size());
-        verts_.insert(verts_.end(), {{x0, y0, 0, 0, c.r, c.g, c.b, c.a}, {x0, y1, 0, 1, c.r, c.g, c.b, c.a},
-                                     {x1, y1, 1, 1, c.r, c.g, c.b, c.a}, {x0, y0, 0, 0, c.r, c.g, c.b, c.a},
-                                     {x1, y1, 1, 1, c.r, c.g, c.b, c.a}, {x1, y0, 1, 0, c.r, c.g, c.b, c.a}});
+        verts_.insert(verts_.end(), {{x0, y0, 0, 0, c.r, c.g, c.b, c.a},
+                                     {x0, y1, 0, 1, c.r, c.g, c.b, c.a},
+                                     {x1, y1, 1, 1, c.r, c.g, c.b, c.a},
+                                     {x0, y0, 0, 0, c.r, c.g, c.b, c.a},
+                                     {x1, y1, 1, 1, c.r, c.g, c.b, c.a},
+                                     {x1, y0, 1, 0, c.r, c.g, c.b, c.a}});
         addRun(t, first);
     }
     if (frame % 300 == 0)

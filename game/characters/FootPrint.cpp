@@ -21,7 +21,8 @@ void FootPrint::Awake() {
     if (engine::ParticleSystem* ps = _footParticle.get()) {
         _duration = ps->duration;
         // Materials loaded by key are shared: each emitter tints a copy of its own.
-        _material = ps->material ? std::make_shared<engine::Material>(*ps->material) : std::make_shared<engine::Material>("Particle");
+        _material = ps->material ? std::make_shared<engine::Material>(*ps->material)
+                                 : std::make_shared<engine::Material>("Particle");
         ps->material = _material;
     }
     _randomId = engine::Random::Range(0, 10000);
@@ -53,9 +54,9 @@ void FootPrint::FixedUpdate() {
             if (_isPeople && _interval >= 1) {
                 _interval = 0;
                 engine::Transform* wearer = _parent.get();
-                EventUtil::SendMessage(GameEventType::ItemEvent,
-                                       EventArg(ItemEventStruct(_randomId, ItemEventType::FootPrint,
-                                                                wearer ? wearer->position() : p)));
+                EventUtil::SendMessage(
+                    GameEventType::ItemEvent,
+                    EventArg(ItemEventStruct(_randomId, ItemEventType::FootPrint, wearer ? wearer->position() : p)));
                 if (engine::ParticleSystem* splash = FootWater.get()) splash->Play();
             } else {
                 ++_interval;
@@ -71,7 +72,10 @@ void FootPrint::FixedUpdate() {
 }
 
 ENGINE_COMPONENT(FootPrint) {
-    type.Field("Delta", &FootPrint::Delta).Field("Gap", &FootPrint::Gap).Field("Dir", &FootPrint::Dir).Field("FootWater", &FootPrint::FootWater);
+    type.Field("Delta", &FootPrint::Delta)
+        .Field("Gap", &FootPrint::Gap)
+        .Field("Dir", &FootPrint::Dir)
+        .Field("FootWater", &FootPrint::FootWater);
 }
 
 }  // namespace Tamblewick

@@ -22,9 +22,9 @@ namespace Tamblewick {
 class FootPrint : public engine::Component {
 public:
     // --- editor fields
-    float Delta = 0.7f;  // distance between prints [Units: wu] [Limit: > 0]
-    float Gap = 0.3f;    // sideways offset of a print from the walking line [Units: wu]
-    float Dir = 1;       // side of the next print: +1 right, -1 left
+    float Delta = 0.7f;                             // distance between prints [Units: wu] [Limit: > 0]
+    float Gap = 0.3f;                               // sideways offset of a print from the walking line [Units: wu]
+    float Dir = 1;                                  // side of the next print: +1 right, -1 left
     engine::Ref<engine::ParticleSystem> FootWater;  // splash with every heard print
 
     // Starts printing for reTime seconds in color (alpha 0.5) for a wearer that hides or seeks.

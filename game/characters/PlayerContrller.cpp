@@ -54,7 +54,8 @@ void PlayerContrller::Start() {
     originalSpeed = dm ? dm->RoleInitSpeed : speed;
     if (UIManager* ui = UIManager::Instance()) joystick = ui->variableJoystick;
     if (pm)
-        if (engine::GameObject* trail = pm->CreateEffect(EffectType::AccTrailing, transform()->position(), -1, transform())) {
+        if (engine::GameObject* trail =
+                pm->CreateEffect(EffectType::AccTrailing, transform()->position(), -1, transform())) {
             trail->SetActive(false);
             accTrailingObj = trail;
         }

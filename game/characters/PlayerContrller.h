@@ -61,7 +61,7 @@ private:
     float accRemainingTime = 0;  // [Units: s]
     float throughTime = 0;       // [Units: s]
     engine::Ref<engine::GameObject> throughHaloObj;
-    float invisibleTime = 0;     // [Units: s]
+    float invisibleTime = 0;  // [Units: s]
     int _floorNum = 0;
     int _wallNum = 0;
 };

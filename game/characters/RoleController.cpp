@@ -15,6 +15,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/FootPrint.h"
@@ -25,6 +27,7 @@
 #include "game/core/PrefabsManager.h"
 #include "game/match/ItemObj.h"
 #include "game/match/LevelController.h"
+#include "game/vision/FieldOfView.h"
 
 namespace Tamblewick {
 
@@ -100,7 +103,10 @@ void RoleController::Init(::Tamblewick::RolePlayType t) {
     if (DataManager* dm = DataManager::Instance()) speed = dm->RoleInitSpeed;
     rolePlayState_ = ::Tamblewick::RolePlayState::Normal;
     if (t == ::Tamblewick::RolePlayType::People) return;
-    if (scanObj_) return;  // a seeker keeps its one vision object across matches
+    if (scanObj_) {  // a seeker keeps its one vision object across matches
+        if (FieldOfView* fov = scanObj_->GetComponent<FieldOfView>()) fov->Init(this);
+        return;
+    }
     PrefabsManager* pm = PrefabsManager::Instance();
     engine::GameObject* pfb = pm ? pm->scanPfb.get() : nullptr;
     if (!pfb) return;
@@ -109,6 +115,19 @@ void RoleController::Init(::Tamblewick::RolePlayType t) {
     scan->transform()->SetLocalPosition({0, 0.1f, 0});
     scan->transform()->SetLocalRotation(engine::Quaternion::identity());
     scanObj_ = scan;
+    if (FieldOfView* fov = scan->GetComponent<FieldOfView>()) fov->Init(this);
+    TintCone(scan);
+}
+
+void RoleController::TintCone(engine::GameObject* scan) {
+    // The cone in the seeker's own colour, see-through.
+    engine::MeshRenderer* cone = scan->GetComponent<engine::MeshRenderer>();
+    engine::SkinnedMeshRenderer* skin = skinnedMesh.get();
+    if (!cone || !cone->material() || !skin || !skin->material()) return;
+    auto tinted = std::make_shared<engine::Material>(*cone->material());
+    const engine::Color c = skin->material()->color;
+    tinted->color = engine::Color(c.r, c.g, c.b, cone->material()->color.a);
+    cone->SetMaterial(tinted);
 }
 
 void RoleController::InitName(const std::string& name) { roleName_ = name; }
@@ -156,7 +175,8 @@ bool RoleController::IsActivity() {
         SetAnimState(::Tamblewick::AnimState::Facepalm);  // seekers cover their eyes during the count-down
         return false;
     }
-    const bool endPose = animState_ == ::Tamblewick::AnimState::Dispirited || animState_ == ::Tamblewick::AnimState::Dance;
+    const bool endPose =
+        animState_ == ::Tamblewick::AnimState::Dispirited || animState_ == ::Tamblewick::AnimState::Dance;
     if (!(state == LevelGameState::End && endPose)) SetAnimState(::Tamblewick::AnimState::Idle);
     return false;
 }
@@ -207,7 +227,8 @@ void RoleController::Rescued() {
 void RoleController::SetRolePlayState(::Tamblewick::RolePlayState state) {
     rolePlayState_ = state;
     // A caught character is light, so free characters push past its cage.
-    if (engine::Rigidbody* body = _rigidbody.get()) body->SetMass(state == ::Tamblewick::RolePlayState::Caught ? 5.0f : 100.0f);
+    if (engine::Rigidbody* body = _rigidbody.get())
+        body->SetMass(state == ::Tamblewick::RolePlayState::Caught ? 5.0f : 100.0f);
 }
 
 void RoleController::PlayerGameAinm(bool isWin) {

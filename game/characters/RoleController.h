@@ -97,6 +97,7 @@ protected:
 
 private:
     void InitRigidbody();
+    void TintCone(engine::GameObject* scan);
     bool IsActivity();
     void PlayDustEf();
     void CallHelp();

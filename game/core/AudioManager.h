@@ -21,14 +21,14 @@ namespace Tamblewick {
 class AudioManager : public engine::Component {
 public:
     // --- editor fields (clips by resource key, sources by path in the scene)
-    std::shared_ptr<engine::AudioClip> keyClip;    // key and gold brick pick-up
-    std::shared_ptr<engine::AudioClip> goldClip;   // gold coin pick-up
-    std::shared_ptr<engine::AudioClip> cageClip;   // a cage opening when its prisoner is freed
-    std::shared_ptr<engine::AudioClip> WalkClip;   // walking loop for a character's movement source
-    std::shared_ptr<engine::AudioClip> SwimClip;   // swimming loop for a character's movement source
-    engine::Ref<engine::AudioSource> itemAudio;    // positional: plays at the item
-    engine::Ref<engine::AudioSource> btnAudio;     // button click
-    engine::Ref<engine::AudioSource> downAudio;    // count-down tick
+    std::shared_ptr<engine::AudioClip> keyClip;   // key and gold brick pick-up
+    std::shared_ptr<engine::AudioClip> goldClip;  // gold coin pick-up
+    std::shared_ptr<engine::AudioClip> cageClip;  // a cage opening when its prisoner is freed
+    std::shared_ptr<engine::AudioClip> WalkClip;  // walking loop for a character's movement source
+    std::shared_ptr<engine::AudioClip> SwimClip;  // swimming loop for a character's movement source
+    engine::Ref<engine::AudioSource> itemAudio;   // positional: plays at the item
+    engine::Ref<engine::AudioSource> btnAudio;    // button click
+    engine::Ref<engine::AudioSource> downAudio;   // count-down tick
 
     struct SoundSwitch : engine::EngineSystem {
         bool AllowPlay = false;

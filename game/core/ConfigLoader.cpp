@@ -1,7 +1,7 @@
 #include "game/core/ConfigLoader.h"
 
-#include <nlohmann/json.hpp>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"

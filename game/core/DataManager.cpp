@@ -14,10 +14,10 @@
 #include "engine/ui/DebugText.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EventUtil.h"
+#include "game/core/LevelDataResultEntity.h"
 #include "game/core/MarkTools.h"
 #include "game/core/PrefabsManager.h"
 #include "game/core/ProfileDisplay.h"
-#include "game/core/LevelDataResultEntity.h"
 
 namespace Tamblewick {
 
@@ -52,7 +52,6 @@ ENGINE_COMPONENT(DataManager) {
         .Field("KeyRewardCons", &DataManager::KeyRewardCons)
         .Field("PetCfgData", &DataManager::PetCfgData);
 }
-
 
 namespace {
 bool SoundOn(float volume) { return std::fabs(volume) > 0.01f; }
@@ -211,6 +210,11 @@ void DataManager::SetLevel(int level) {
     // Progress counts from 0; a record numbered 0 or below starts from the first level.
     PlayerData.Level = std::max(0, level);
     PlayerData.CurLevetItem = std::vector<int>();
+    SaveData();
+}
+
+void DataManager::SetAdItem(ItemType item) {
+    PlayerData.AdItem = item;
     SaveData();
 }
 

@@ -23,34 +23,34 @@ class ProfileDisplay;
 class DataManager : public engine::Component {
 public:
     // --- tunables, set in the scene. Times in seconds, distances in world units, speeds in units/s.
-    float LevelTime = 0;          // playing time of an ordinary or boss level [s]
-    float AwardLevelTime = 0;     // playing time of an award level [s]
-    float AwardTurnTime = 0;      // full turns of the prize wheel before it stops
-    int Salvation = 0;            // gold per hider the player rescues
-    int CaughtGold = 0;           // gold per hider the player catches as seeker
-    int BossLevel = 0;            // a boss level every BossLevel levels [Limit: >= 1]
-    int MinPeopleNum = 0;         // fewest catches a seeker needs to win
-    int GoldCoin = 0;             // gold per coin
-    int GoldBrick = 0;            // gold per brick
-    std::string SpecialItemOrder; // digit per level, '1' = a special item (see LevelItemRules)
-    std::string KeyLevelOrder;    // digit per level, '1' = a key (see LevelItemRules)
-    float AccTime = 0;            // speed-up duration [s]
-    float ThroughTime = 0;        // walk-through-walls duration [s]
-    float InvTime = 0;            // invisibility duration [s]
-    float FootPrintTime = 0;      // lifetime of wet footprints [s]
-    std::vector<int> KeyRewardList; // gold amounts a key chest box can hold [Limit: not empty]
-    int AdKey = 0;                // keys granted by a video in the key chest
-    float AdLevelTime = 0;        // playing time added by a video when time is up [s]
-    float RoleInitSpeed = 0;      // normal character speed [units/s]
-    float RoleActSpeed = 0;       // speed while the speed-up lasts [units/s]
-    int BossSpeed = 0;            // boss seeker speed [units/s]
-    float AISeekerSenseDis = 0;   // range a computer seeker notices traces other than footprints in [units]
-    float FootPrintDis = 0;       // range a computer seeker notices footprints in [units]
-    float ObserveSenseDis = 0;    // call-for-help range and the boss's alert search range [units]
-    float WaitTime = 0;           // pause of a computer seeker before its next spot [s]
-    float CaughtCoolTime = 0;     // after a rescue, time a hider cannot be caught again [s]
-    float RescuedCoolTime = 1;    // after a catch, time a hider cannot be rescued [s]
-    int KeyRewardCons = 0;        // keys needed before the key chest is offered
+    float LevelTime = 0;             // playing time of an ordinary or boss level [s]
+    float AwardLevelTime = 0;        // playing time of an award level [s]
+    float AwardTurnTime = 0;         // full turns of the prize wheel before it stops
+    int Salvation = 0;               // gold per hider the player rescues
+    int CaughtGold = 0;              // gold per hider the player catches as seeker
+    int BossLevel = 0;               // a boss level every BossLevel levels [Limit: >= 1]
+    int MinPeopleNum = 0;            // fewest catches a seeker needs to win
+    int GoldCoin = 0;                // gold per coin
+    int GoldBrick = 0;               // gold per brick
+    std::string SpecialItemOrder;    // digit per level, '1' = a special item (see LevelItemRules)
+    std::string KeyLevelOrder;       // digit per level, '1' = a key (see LevelItemRules)
+    float AccTime = 0;               // speed-up duration [s]
+    float ThroughTime = 0;           // walk-through-walls duration [s]
+    float InvTime = 0;               // invisibility duration [s]
+    float FootPrintTime = 0;         // lifetime of wet footprints [s]
+    std::vector<int> KeyRewardList;  // gold amounts a key chest box can hold [Limit: not empty]
+    int AdKey = 0;                   // keys granted by a video in the key chest
+    float AdLevelTime = 0;           // playing time added by a video when time is up [s]
+    float RoleInitSpeed = 0;         // normal character speed [units/s]
+    float RoleActSpeed = 0;          // speed while the speed-up lasts [units/s]
+    int BossSpeed = 0;               // boss seeker speed [units/s]
+    float AISeekerSenseDis = 0;      // range a computer seeker notices traces other than footprints in [units]
+    float FootPrintDis = 0;          // range a computer seeker notices footprints in [units]
+    float ObserveSenseDis = 0;       // call-for-help range and the boss's alert search range [units]
+    float WaitTime = 0;              // pause of a computer seeker before its next spot [s]
+    float CaughtCoolTime = 0;        // after a rescue, time a hider cannot be caught again [s]
+    float RescuedCoolTime = 1;       // after a catch, time a hider cannot be rescued [s]
+    int KeyRewardCons = 0;           // keys needed before the key chest is offered
 
     // The pet list asset (resource key in templates, e.g. "Tamblewick/Data/PetCfgData").
     std::shared_ptr<Tamblewick::PetCfgData> PetCfgData;
@@ -88,6 +88,8 @@ public:
     void UpdateKey(int keyNum);
 
     void SetLevel(int level);
+    // The power-up waiting for the next match start (None: none); saved.
+    void SetAdItem(ItemType item);
     // Returns the new Level.
     int NextLevel();
     // Items found at the current Level (created empty when absent; not saved by itself).

@@ -35,8 +35,7 @@ public:
         if constexpr (std::is_base_of_v<engine::Object, Obj>) h.life_ = receiver->lifeToken();
         if constexpr (std::is_invocable_v<Member Cls::*, Cls*, const Arg&>)
             h.call_ = [target, member](const Arg& arg) { (target->*member)(arg); };
-        else
-            h.call_ = [target, member](const Arg&) { (target->*member)(); };
+        else h.call_ = [target, member](const Arg&) { (target->*member)(); };
         return h;
     }
     // A free or static function; its address is its identity.

@@ -24,7 +24,8 @@ public:
     static std::vector<ItemType> SpecialItemCandidates(const std::vector<int>& foundItems);
     // The one special kind the level offers (uniform among the candidates), or None when the pattern says
     // no; the other three kinds are then not offered.
-    static ItemType ChooseSpecialItem(const std::string& specialItemOrder, int order, const std::vector<int>& foundItems);
+    static ItemType ChooseSpecialItem(const std::string& specialItemOrder, int order,
+                                      const std::vector<int>& foundItems);
 };
 
 }  // namespace Tamblewick

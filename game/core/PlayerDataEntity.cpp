@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <variant>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/JsonText.h"
 
@@ -145,7 +145,8 @@ private:
         if (!d) return Problem("must be a whole number; it keeps 0");
         if (std::floor(*d) != *d) return Problem("must be a whole number, not " + v.dump() + "; it keeps 0");
         const double clamped = std::clamp(*d, m_.lo, m_.hi);
-        if (clamped != *d) Problem("is out of range (" + v.dump() + "); it becomes " + std::to_string(static_cast<int>(clamped)));
+        if (clamped != *d)
+            Problem("is out of range (" + v.dump() + "); it becomes " + std::to_string(static_cast<int>(clamped)));
         out = static_cast<int>(clamped);
     }
     void Float(const nlohmann::json& v, float& out) {
@@ -170,7 +171,8 @@ private:
             else ++dropped;
         }
         if (dropped > 0)
-            Problem("has " + std::to_string(dropped) + " entries that are not 32-bit whole numbers or beyond the first " +
+            Problem("has " + std::to_string(dropped) +
+                    " entries that are not 32-bit whole numbers or beyond the first " +
                     std::to_string(P::MaxListLength) + "; they are dropped");
         out = std::move(list);
         return true;

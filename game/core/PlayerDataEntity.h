@@ -13,20 +13,20 @@ namespace Tamblewick {
 struct PlayerDataEntity {
     std::string Name;
     int Gold = 0;
-    int Level = 0;                               // index of the level to play next, from 0; keeps growing
-    int SkinId = 0;                              // chosen skin
+    int Level = 0;   // index of the level to play next, from 0; keeps growing
+    int SkinId = 0;  // chosen skin
     int Key = 0;
-    float Volume = 0;                            // sound on while |Volume| > 0.01; holds 0 or 1
-    std::vector<int> Skins;                      // owned skin ids, in order of acquisition
+    float Volume = 0;                              // sound on while |Volume| > 0.01; holds 0 or 1
+    std::vector<int> Skins;                        // owned skin ids, in order of acquisition
     std::optional<std::vector<int>> CurLevetItem;  // ItemType numbers found at the current Level; null = none
-    ItemType AdItem = ItemType::None;            // power-up earned with a video for the next match start
-    int LevelSkinStep = 0;                       // Level + 1 of the last win that advanced the skin bar
-    float JoystickSize = 0;                      // 0..1; the joystick is scaled by 0.5 + 0.5 × this
+    ItemType AdItem = ItemType::None;              // power-up earned with a video for the next match start
+    int LevelSkinStep = 0;                         // Level + 1 of the last win that advanced the skin bar
+    float JoystickSize = 0;                        // 0..1; the joystick is scaled by 0.5 + 0.5 × this
     bool HasBuyNOAds = false;
     int GuideStage = 0;
     int SceneBGId = 0;
-    int PetId = 0;                               // chosen pet; 0 or below = none
-    std::optional<std::vector<int>> Pets;        // owned pet ids; null in profiles older than pets
+    int PetId = 0;                         // chosen pet; 0 or below = none
+    std::optional<std::vector<int>> Pets;  // owned pet ids; null in profiles older than pets
 
     // First start: "Player", sound on, joystick size 1, empty skin and pet lists.
     static PlayerDataEntity CreateNew();
@@ -36,7 +36,7 @@ struct PlayerDataEntity {
 
     // Limits of what is read back: a longer name is cut, a longer list keeps its first entries, and a
     // larger document is reported (it is read, trimmed by the two limits above).
-    static constexpr size_t MaxNameLength = 64;        // characters
+    static constexpr size_t MaxNameLength = 64;  // characters
     static constexpr size_t MaxListLength = 10000;
     static constexpr size_t MaxDocumentBytes = 1 << 20;
 

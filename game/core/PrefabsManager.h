@@ -38,26 +38,26 @@ public:
     static constexpr const char* EffectPath = "Tamblewick/Prefabs/Effect/";
 
     // --- scene-set references (templates as {"prefab": "key"}, materials and atlases by key)
-    engine::Ref<engine::GameObject> scanPfb;          // vision object every seeker carries
-    engine::Ref<engine::GameObject> cagePfb;          // cage around a caught hider
+    engine::Ref<engine::GameObject> scanPfb;               // vision object every seeker carries
+    engine::Ref<engine::GameObject> cagePfb;               // cage around a caught hider
     std::shared_ptr<engine::Material> peopleHideMaterial;  // an invisible character
-    engine::Ref<engine::GameObject> peoplePointPfb;   // dot for one character in the in-game count
-    engine::Ref<engine::GameObject> caughtItemUIPfb;  // entry of the seeker's result list
-    engine::Ref<engine::GameObject> boxItemUIPfb;     // key chest box
-    engine::Ref<engine::GameObject> roleItemUIPfb;    // skin shop entry
-    engine::Ref<engine::GameObject> nameTextUIPfb;    // name label over a character
-    std::shared_ptr<engine::SpriteAtlas> peopleAtlas; // one picture per skin Name
-    engine::Ref<engine::GameObject> throughHaloPfb;   // halo of the walk-through-walls power-up
-    engine::Ref<engine::GameObject> GameBg;           // scenery around the levels
-    engine::Ref<engine::GameObject> goldStar2EfPfb;   // sparkle of a vanishing coin
-    engine::Ref<engine::GameObject> goldBrickEfPfb;   // rolling gold brick
-    engine::Ref<engine::GameObject> accEfPfb;         // speed-up item
-    engine::Ref<engine::GameObject> accStarPfb;       // speed-up taken
-    engine::Ref<engine::GameObject> victoryEfPfb;     // victory streamers
-    engine::Ref<engine::GameObject> throughEfPfb;     // walk-through-walls item
-    engine::Ref<engine::GameObject> throughStarPfb;   // walk-through-walls taken
-    engine::Ref<engine::GameObject> accTrailingEfPfb; // speed-up trail
-    engine::Ref<engine::GameObject> inStarPfb;        // invisibility taken
+    engine::Ref<engine::GameObject> peoplePointPfb;        // dot for one character in the in-game count
+    engine::Ref<engine::GameObject> caughtItemUIPfb;       // entry of the seeker's result list
+    engine::Ref<engine::GameObject> boxItemUIPfb;          // key chest box
+    engine::Ref<engine::GameObject> roleItemUIPfb;         // skin shop entry
+    engine::Ref<engine::GameObject> nameTextUIPfb;         // name label over a character
+    std::shared_ptr<engine::SpriteAtlas> peopleAtlas;      // one picture per skin Name
+    engine::Ref<engine::GameObject> throughHaloPfb;        // halo of the walk-through-walls power-up
+    engine::Ref<engine::GameObject> GameBg;                // scenery around the levels
+    engine::Ref<engine::GameObject> goldStar2EfPfb;        // sparkle of a vanishing coin
+    engine::Ref<engine::GameObject> goldBrickEfPfb;        // rolling gold brick
+    engine::Ref<engine::GameObject> accEfPfb;              // speed-up item
+    engine::Ref<engine::GameObject> accStarPfb;            // speed-up taken
+    engine::Ref<engine::GameObject> victoryEfPfb;          // victory streamers
+    engine::Ref<engine::GameObject> throughEfPfb;          // walk-through-walls item
+    engine::Ref<engine::GameObject> throughStarPfb;        // walk-through-walls taken
+    engine::Ref<engine::GameObject> accTrailingEfPfb;      // speed-up trail
+    engine::Ref<engine::GameObject> inStarPfb;             // invisibility taken
 
     // --- loaded by Init
     std::vector<std::shared_ptr<engine::Material>> peopleMaterials;

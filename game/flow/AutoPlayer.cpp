@@ -1,5 +1,6 @@
 #include "game/flow/AutoPlayer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -17,8 +18,11 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/LevelDataResultEntity.h"
+#include "game/characters/PlayerContrller.h"
+#include "game/flow/CommandLineMatch.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MainPanel.h"
+#include "game/flow/PlayerInputBot.h"
 #include "game/flow/UIManager.h"
 #include "game/match/LevelController.h"
 #include "game/screens/BossPanel.h"
@@ -35,8 +39,6 @@ ENGINE_COMPONENT(AutoPlayer) { type.Field("thinkTime", &AutoPlayer::thinkTime); 
 
 namespace {
 constexpr int kPointer = 7;
-constexpr int kStick = 8;
-const engine::Key kKeys[4] = {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D};
 
 bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
 template <class P>
@@ -44,7 +46,6 @@ bool Shown(const engine::Ref<P>& p) {
     return p && p->gameObject()->activeInHierarchy();
 }
 bool Chance(float p) { return engine::Random::value() < p; }
-const char* TypeName(LevelType t) { return t == LevelType::Boss ? "boss" : t == LevelType::Award ? "award" : "normal"; }
 }  // namespace
 
 void AutoPlayer::Awake() {}
@@ -52,12 +53,23 @@ void AutoPlayer::Awake() {}
 void AutoPlayer::OnEnable() {
     EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &AutoPlayer::OnEndGame));
     EventUtil::AddListener(GameEventType::StartGame, EventHandler::Bind(this, &AutoPlayer::OnStartGame));
+    EventUtil::AddListener(GameEventType::Prepare, EventHandler::Bind(this, &AutoPlayer::OnPrepare));
 }
 
 void AutoPlayer::OnDisable() {
     EventUtil::RemoveListener(GameEventType::EndGame, EventHandler::Bind(this, &AutoPlayer::OnEndGame));
     EventUtil::RemoveListener(GameEventType::StartGame, EventHandler::Bind(this, &AutoPlayer::OnStartGame));
-    ReleaseKeys();
+    EventUtil::RemoveListener(GameEventType::Prepare, EventHandler::Bind(this, &AutoPlayer::OnPrepare));
+}
+
+void AutoPlayer::OnPrepare(const EventArg&) {
+    Report("between", nullptr);
+    playTime_ = matchTime_ = 0;
+    wallStart_ = std::chrono::steady_clock::now();
+    LevelController* level = GameManager::Instance()->CurLevelCtrl();
+    PlayerContrller* player = level ? level->PlayerContrller() : nullptr;
+    if (player && !player->GetComponent<PlayerInputBot>())
+        player->gameObject()->AddComponent<PlayerInputBot>()->useScreenStick = true;
 }
 
 void AutoPlayer::OnStartGame(const EventArg&) { playing_ = true; }
@@ -65,37 +77,40 @@ void AutoPlayer::OnStartGame(const EventArg&) { playing_ = true; }
 void AutoPlayer::OnEndGame(const EventArg&) {
     if (!playing_) return;  // one line per end, however many EndGame messages it raised
     playing_ = false;
-    ReleaseKeys();
     ++matches_;
-    std::string what = "result=";
-    if (LevelController* level = GameManager::Instance()->CurLevelCtrl())
-        if (const auto& r = level->LevelDataResultEntity()) {
-            what += r->IsWin ? "win" : "lose";
-            what += " caught=" + std::to_string(r->CaughtNum) + "/" + std::to_string(r->TotalNum);
-            const LevelType type = GameManager::Instance()->LevelType;
-            if (r->IsWin && type == LevelType::Boss) ++bossWon_;
-            if (type == LevelType::Award) ++awardPlayed_;
-        }
-    Report(what);
+    GameManager* gm = GameManager::Instance();
+    LevelController* level = gm->CurLevelCtrl();
+    const LevelDataResultEntity* r = level ? level->LevelDataResultEntity().get() : nullptr;
+    if (r && r->IsWin && gm->LevelType == LevelType::Boss) ++bossWon_;
+    if (gm->LevelType == LevelType::Award) ++awardPlayed_;
+    Report("match", level);
     wait_ = thinkTime + 1.0f;  // the end screen animates in
 }
 
-void AutoPlayer::Report(const std::string& what) {
+void AutoPlayer::Report(const char* what, LevelController* level) {
     DataManager* dm = engine::SceneSingleton<DataManager>::Find();
     if (!dm) return;
     gold_ = dm->PlayerData.Gold;
     keys_ = dm->PlayerData.Key;
     level_ = dm->PlayerData.Level;
-    std::printf("autoplay: match=%d level=%d type=%s side=%s %s gold+=%d keys+=%d\n", matches_, level_,
-                TypeName(GameManager::Instance()->LevelType), lastSide_.c_str(), what.c_str(), gold_ - lastGold_,
-                keys_ - lastKeys_);
+    const int gold = gold_ - lastGold_, keys = keys_ - lastKeys_;
+    const LevelDataResultEntity* r = level ? level->LevelDataResultEntity().get() : nullptr;
+    if (r) {
+        // The seekers-and-match line: gold and keys banked since the last line (this match's).
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+        std::puts(CommandLineMatch::MatchLine(level->levelCfg().Order, GameManager::Instance()->LevelType, *r,
+                                              level->SeekerNum(), gold, keys, playTime_, wall > 0 ? matchTime_ / wall : 0)
+                      .c_str());
+    } else if (gold != 0 || keys != 0) {
+        // Rewards between matches: double gold, the chest, the wheel.
+        std::printf("autoplay: %s gold+=%d keys+=%d\n", what, gold, keys);
+    }
     std::fflush(stdout);
     lastGold_ = gold_;
     lastKeys_ = keys_;
 }
 
 void AutoPlayer::OnDestroy() {
-    ReleaseKeys();
     if (pressed_) engine::Input::SimulatePointer(kPointer, pressAt_, false);
     std::printf("autoplay: done matches=%d boss-won=%d award=%d level=%d gold=%d keys=%d gold+=%d keys+=%d\n", matches_,
                 bossWon_, awardPlayed_, level_, gold_, keys_, gold_ - lastGold_, keys_ - lastKeys_);
@@ -115,80 +130,32 @@ bool AutoPlayer::Tap(engine::Button* button) {
 
 bool AutoPlayer::TapObject(engine::GameObject* go) { return go && Tap(go->GetComponent<engine::Button>()); }
 
-void AutoPlayer::ReleaseKeys(bool stickToo) {
-    if (stickToo && stickHeld_) {
-        engine::Input::SimulatePointer(kStick, stickAt_, false);
-        stickHeld_ = false;
-    }
-    for (int i = 0; i < 4; ++i)
-        if (heldKeys_ & (1 << i)) engine::Input::SimulateKey(kKeys[i], false);
-    heldKeys_ = 0;
-}
-
 void AutoPlayer::Update() {
+    DataManager* dm = engine::SceneSingleton<DataManager>::Find();
+    if (dm && !haveProfile_) {
+        lastGold_ = gold_ = dm->PlayerData.Gold;
+        lastKeys_ = keys_ = dm->PlayerData.Key;
+        level_ = dm->PlayerData.Level;
+        haveProfile_ = true;
+        std::printf("autoplay: start level=%d gold=%d keys=%d\n", level_, lastGold_, lastKeys_);
+        std::fflush(stdout);
+    }
     // Keep the profile figures for the last line (the data manager may be gone by then).
-    if (DataManager* dm = engine::SceneSingleton<DataManager>::Find()) {
-        if (!haveProfile_) {
-            lastGold_ = dm->PlayerData.Gold;
-            lastKeys_ = dm->PlayerData.Key;
-            haveProfile_ = true;
-            std::printf("autoplay: start level=%d gold=%d keys=%d\n", dm->PlayerData.Level, lastGold_, lastKeys_);
-            std::fflush(stdout);
-        }
+    if (dm) {
         gold_ = dm->PlayerData.Gold;
         keys_ = dm->PlayerData.Key;
         level_ = dm->PlayerData.Level;
     }
+    if (playing_) playTime_ += engine::Time::deltaTime();
+    matchTime_ += engine::Time::deltaTime();
     if (pressed_) {
         engine::Input::SimulatePointer(kPointer, pressAt_, false);
         pressed_ = false;
         return;
     }
-    // The drag follows a frame after the press.
-    if (stickHeld_ && !stickMoved_) {
-        engine::Input::SimulatePointer(kStick, stickAt_, true);
-        stickMoved_ = true;
-    } else if (playing_) {
-        Move();
-    }
     wait_ -= engine::Time::deltaTime();
     if (wait_ > 0) return;
     Decide();
-}
-
-void AutoPlayer::Move() {
-    moveTime_ -= engine::Time::deltaTime();
-    if (moveTime_ > 0) return;
-    moveTime_ = engine::Random::Range(0.6f, 2.0f);
-    const float angle = engine::Random::Range(0.0f, 6.2831853f);
-    const float pick = engine::Random::value();
-    if (pick < 0.7f) {
-        // A thumb on the stick's ring, dragged towards the direction; it stays down between turns.
-        ReleaseKeys(false);
-        engine::Vector2 home{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.2f};
-        float reach = engine::Screen::height() * 0.06f;
-        if (UIManager* ui = UIManager::Instance(); ui && ui->variableJoystick)
-            if (engine::RectTransform* ring = ui->variableJoystick->background.get()) {
-                const engine::Rect r = ring->screenRect();
-                home = r.center();
-                reach = r.width * 0.45f;
-            }
-        if (!stickHeld_) {
-            engine::Input::SimulatePointer(kStick, home, true);
-            stickHeld_ = true;
-        }
-        stickAt_ = {home.x + std::cos(angle) * reach, home.y + std::sin(angle) * reach};
-        stickMoved_ = false;
-        return;
-    }
-    ReleaseKeys();
-    if (pick < 0.75f) return;  // standing still a moment
-    // The keyboard: one or two neighbouring keys.
-    const int first = static_cast<int>(angle / 1.5707964f) % 4;
-    heldKeys_ = 1 << first;
-    if (Chance(0.5f)) heldKeys_ |= 1 << ((first + 1) % 4);
-    for (int i = 0; i < 4; ++i)
-        if (heldKeys_ & (1 << i)) engine::Input::SimulateKey(kKeys[i], true);
 }
 
 void AutoPlayer::Decide() {
@@ -243,15 +210,12 @@ void AutoPlayer::Decide() {
         }
         menuPlanned_ = false;
         if (planPower_ != 0) {
-            lastSide_ = planPower_ == 1 ? "hider+through" : "hider+invisible";
             Tap(planPower_ == 1 ? menu->throughBtn.get() : menu->invisibleBtn.get());
             return;
         }
-        lastSide_ = std::string(planSeeker_ ? "seeker" : "hider") + (menu->isTwoSeeker ? "x2" : "x1");
         Tap(planSeeker_ ? menu->seekerBtn.get() : menu->hiderBtn.get());
         return;
     }
-    if (gm->LevelType != LevelType::Normal && !playing_) lastSide_ = "hiderx1";
 }
 
 }  // namespace Tamblewick

@@ -1,7 +1,7 @@
 #include "game/flow/GameManager.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +18,7 @@
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
 #include "game/flow/AutoPlayer.h"
+#include "game/flow/CommandLineMatch.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/LevelBGController.h"
 #include "game/flow/LevelChoice.h"
@@ -82,14 +83,30 @@ void GameManager::Start() {
     LevelType = ::Tamblewick::LevelType::Normal;
     // Without a passed start-up check there is no table or profile to build a level from.
     if (!isInit || levelCfgs_.empty()) return;
+    const GameStartupOptions& options = GameStartup::options();
+    // A run started at a given level index plays it as the kind of level that index is.
+    if (options.startLevel >= 0) {
+        DataManager* dm = DataManager::Instance();
+        if (dm->IsBossLevel(dm->PlayerData.Level)) LevelType = ::Tamblewick::LevelType::Boss;
+    }
     LoadLevelSceneWithLevelOpr();
-    StartFromCommandLine();
-    if (GameStartup::options().autoplay && !gameObject()->GetComponent<AutoPlayer>()) gameObject()->AddComponent<AutoPlayer>();
+    // The bot plays the menus itself; --start is for debugging one side.
+    if (options.autoplay) {
+        if (!gameObject()->GetComponent<AutoPlayer>()) gameObject()->AddComponent<AutoPlayer>();
+    } else {
+        StartFromCommandLine();
+    }
 }
 
 void GameManager::StartFromCommandLine() {
     const GameStartupOptions& options = GameStartup::options();
-    if (options.start == GameStartupOptions::StartSide::None || LevelType != ::Tamblewick::LevelType::Normal) return;
+    if (options.start == GameStartupOptions::StartSide::None) return;
+    // The matches move on by themselves; without a window a bot plays the player's part.
+    if (!GetComponent<CommandLineMatch>()) {
+        CommandLineMatch* runner = gameObject()->AddComponent<CommandLineMatch>();
+        runner->useBot = engine::Engine::Get().config().headless;
+    }
+    if (LevelType != ::Tamblewick::LevelType::Normal) return;
     const bool isSeeker = options.start == GameStartupOptions::StartSide::Seeker;
     const int seekerNum = options.seekers;
     // After the graph is fitted (one frame after the build), through the menu as a tap would be.
@@ -106,9 +123,7 @@ void GameManager::StartFromCommandLine() {
         0.5f);
 }
 
-void GameManager::OnDestroy() {
-    engine::SceneSingleton<GameManager>::Unregister(this);
-}
+void GameManager::OnDestroy() { engine::SceneSingleton<GameManager>::Unregister(this); }
 
 bool GameManager::IsFirstPassLevel() const {
     DataManager* dm = DataManager::Instance();

@@ -16,7 +16,9 @@ struct Options : engine::EngineSystem {
 
 const GameStartupOptions& GameStartup::options() { return engine::Engine::Get().System<Options>().options; }
 
-void GameStartup::SetOptions(const GameStartupOptions& options) { engine::Engine::Get().System<Options>().options = options; }
+void GameStartup::SetOptions(const GameStartupOptions& options) {
+    engine::Engine::Get().System<Options>().options = options;
+}
 
 bool GameStartup::Start(const GameStartupOptions& options) {
     engine::Engine::Get().System<Options>().options = options;

@@ -7,7 +7,7 @@ struct GameStartupOptions {
     // Debugging: prepare a match on the first level after start-up, through the menu.
     enum class StartSide { None, Hider, Seeker };
     StartSide start = StartSide::None;
-    int seekers = 1;  // seekers of that match, a seeking player included [Limit: 1..2]
+    int seekers = 1;      // seekers of that match, a seeking player included [Limit: 1..2]
     int startLevel = -1;  // >= 0: the profile's level index is set to it before the first level is built
 };
 

@@ -10,7 +10,8 @@ namespace Tamblewick {
 
 void LevelBGController::Awake() {
     renderers_.clear();
-    for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) renderers_.push_back(r);
+    for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+        renderers_.push_back(r);
 }
 
 void LevelBGController::Init(const std::shared_ptr<engine::Material>& bgMaterial) {

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

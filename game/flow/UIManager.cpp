@@ -171,8 +171,8 @@ void UIManager::GameEnd(const EventArg&) {
             ad->OpenReview();
     }
     if (LevelController* level = GameManager::Instance()->CurLevelCtrl()) {
-        if (std::shared_ptr<LevelDataResultEntity> result = level->GetResult())
-            if (ResultPanel* panel = resultPanel.get()) panel->Show(*result);
+        LevelDataResultEntity& result = level->GetResult();
+        if (ResultPanel* panel = resultPanel.get()) panel->Show(result);
     }
     SetActive(gudieObj, false);
 }
@@ -280,6 +280,7 @@ void UIManager::SetPeopleTotalNum(int total) {
 }
 
 void UIManager::SetCaughtPeopleNum(int caughtNum, bool isSeeker) {
+    caughtPeopleNum = caughtNum;
     if (GamePanel* p = gamePanel.get()) p->UpdateCaughtInfo(caughtNum, isSeeker);
 }
 

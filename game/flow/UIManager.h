@@ -74,6 +74,7 @@ public:
     int levelNum = 0;           // level number of the main menu; its label is off at 0
     int peopleTotalNum = 0;     // hider markers of the in-game display
     int guideAnimPlays = 0;     // joystick hints shown
+    int caughtPeopleNum = 0;    // hider markers drawn as caught
 
     // The screen manager of the scene, found on first use; none is created (null when the scene has none).
     static UIManager* Instance();

@@ -24,9 +24,7 @@ void CameraManager::Awake() {
     camera_ = GetComponent<engine::Camera>();
 }
 
-void CameraManager::OnDestroy() {
-    engine::SceneSingleton<CameraManager>::Unregister(this);
-}
+void CameraManager::OnDestroy() { engine::SceneSingleton<CameraManager>::Unregister(this); }
 
 engine::Camera* CameraManager::MainCamera() const { return camera_.get(); }
 
@@ -36,9 +34,9 @@ void CameraManager::SetTarget(engine::Transform* target, CameraViewType viewType
     // The overview shows the whole level: fitted once here, not every frame.
     fittedLevelView_ = levelViewInfo;
     if (viewType == CameraViewType::Level && target && camera_)
-        fittedLevelView_ = LevelViewFit::Fit(levelViewInfo, target->position(), LevelViewFit::Outline(target),
-                                             camera_->fieldOfView, camera_->aspect(), camera_->nearClipPlane,
-                                             camera_->farClipPlane);
+        fittedLevelView_ =
+            LevelViewFit::Fit(levelViewInfo, target->position(), LevelViewFit::Outline(target), camera_->fieldOfView,
+                              camera_->aspect(), camera_->nearClipPlane, camera_->farClipPlane);
 }
 
 void CameraManager::LateUpdate() {
@@ -91,7 +89,8 @@ ENGINE_COMPONENT(CameraManager) {
     type.Custom("levelViewInfo", view(&CameraManager::levelViewInfo), copy(&CameraManager::levelViewInfo))
         .Custom("playerViewInfo", view(&CameraManager::playerViewInfo), copy(&CameraManager::playerViewInfo))
         .Custom("observeViewInfo", view(&CameraManager::observeViewInfo), copy(&CameraManager::observeViewInfo))
-        .Custom("openSeekerViewInfo", view(&CameraManager::openSeekerViewInfo), copy(&CameraManager::openSeekerViewInfo))
+        .Custom("openSeekerViewInfo", view(&CameraManager::openSeekerViewInfo),
+                copy(&CameraManager::openSeekerViewInfo))
         .Field("damping", &CameraManager::damping);
 }
 

@@ -29,8 +29,8 @@
 namespace Tamblewick {
 
 namespace {
-constexpr float kPickupEffectTime = 3.0f;  // [Units: s]
-constexpr float kPowerUpEffectTime = 2.0f; // [Units: s]
+constexpr float kPickupEffectTime = 3.0f;   // [Units: s]
+constexpr float kPowerUpEffectTime = 2.0f;  // [Units: s]
 
 LevelController* CurrentLevel() {
     GameManager* gm = GameManager::Instance();

@@ -1,7 +1,7 @@
 #include "game/match/LevelController.h"
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,12 +12,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/tween/Tweens.h"
 #include "game/characters/AIContrller.h"
 #include "game/characters/PetController.h"
 #include "game/characters/PlayerContrller.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/GameRenderQueue.h"
+#include "game/core/LevelDataResultEntity.h"
 #include "game/core/LevelItemRules.h"
 #include "game/core/MarkTools.h"
 #include "game/core/PrefabsManager.h"
@@ -26,7 +28,6 @@
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/ItemObj.h"
-#include "game/core/LevelDataResultEntity.h"
 #include "game/match/LevelSlope.h"
 #include "game/services/TDManager.h"
 
@@ -192,11 +193,11 @@ void LevelController::InitKeysAndSpecialItems() {
     bool debug = gm && gm->IsDebug;
     const std::vector<int> noItems;
     const std::vector<int>& found = dm ? dm->GetLevelItemInfo() : noItems;
-    int keys = debug ? kDebugItemCount
-                     : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
+    int keys =
+        debug ? kDebugItemCount : (dm && LevelItemRules::OffersKey(dm->KeyLevelOrder, _levelCfg.Order, found) ? 1 : 0);
     InitLevelItemObj("KeyObjs", keys);
-    ItemType special = dm ? LevelItemRules::ChooseSpecialItem(dm->SpecialItemOrder, _levelCfg.Order, found)
-                          : ItemType::None;
+    ItemType special =
+        dm ? LevelItemRules::ChooseSpecialItem(dm->SpecialItemOrder, _levelCfg.Order, found) : ItemType::None;
     auto count = [&](ItemType t) { return debug ? kDebugItemCount : (special == t ? 1 : 0); };
     InitLevelItemObj("TeleportObjs", count(ItemType::Teleport));
     InitLevelItemObj("AccObjs", count(ItemType::Accelerate));
@@ -266,7 +267,8 @@ void LevelController::ApplyBackground(const LevelBGCfg& cfg) {
         foundation->transform()->SetLocalPosition(engine::Vector3::zero());
         foundation->transform()->SetLocalRotation(engine::Quaternion::identity());
         if (bg)
-            for (engine::MeshRenderer* r : foundation->GetComponentsInChildren<engine::MeshRenderer>(false)) r->SetMaterial(bg);
+            for (engine::MeshRenderer* r : foundation->GetComponentsInChildren<engine::MeshRenderer>(false))
+                r->SetMaterial(bg);
     }
     if (gm && gm->BgController()) gm->BgController()->Init(bg);
     engine::Color fog;
@@ -339,7 +341,8 @@ void LevelController::InitAllRoleType(bool isSeeker, int seekerNum) {
     std::vector<int> picks = MarkTools::RandomCountNumber(aiCount, seekerNum > 0 ? seekerNum : 0);
     GameManager* gm = GameManager::Instance();
     DataManager* dm = DataManager::Instance();
-    std::vector<std::string> names = dm ? dm->GetNameArrayByNum(aiCount, gm && gm->IsDebug) : std::vector<std::string>{};
+    std::vector<std::string> names =
+        dm ? dm->GetNameArrayByNum(aiCount, gm && gm->IsDebug) : std::vector<std::string>{};
     for (int i = 0; i < aiCount; ++i) {
         AIContrller* ai = aiControllers[i].get();
         if (!ai) continue;
@@ -381,10 +384,18 @@ void LevelController::CameraLookHere() {
     if (CameraManager* cam = CameraManager::Instance()) cam->SetTarget(transform(), CameraViewType::Level);
 }
 
+std::string LevelController::LevelName() const {
+    return std::to_string(_levelCfg.Order) + "_" + std::to_string(_levelCfg.Id);
+}
+
 void LevelController::PrepareGame(const EventArg&) {
     gameState_ = LevelGameState::Prepare;
     if (CameraManager* cam = CameraManager::Instance(); cam && playerContrller_)
-        cam->SetTarget(playerContrller_->transform(), playerIsSeeker_ ? CameraViewType::OpeningSeeker : CameraViewType::People);
+        cam->SetTarget(playerContrller_->transform(),
+                       playerIsSeeker_ ? CameraViewType::OpeningSeeker : CameraViewType::People);
+    UseAdItem();
+    TDManager::TDLevel(LevelName(), 0, "");
+    TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Start);
 }
 
 void LevelController::StartGame(const EventArg&) {
@@ -392,19 +403,40 @@ void LevelController::StartGame(const EventArg&) {
     if (CameraManager* cam = CameraManager::Instance(); cam && playerContrller_)
         cam->SetTarget(playerContrller_->transform(), CameraViewType::People);
     if (engine::GameObject* ef = winEfObj.get()) ef->SetActive(false);
+    UseAdItem();
 }
 
 void LevelController::EndGame(const EventArg&) {
+    // One catch can end a match twice (the last free hider was the player): the second end is absorbed.
+    if (gameState_ == LevelGameState::End) return;
     gameState_ = LevelGameState::End;
     if (CameraManager* cam = CameraManager::Instance(); cam && playerContrller_)
         cam->SetTarget(playerContrller_->transform(), CameraViewType::Observe);
 }
 
-void LevelController::CaughtEvent(const EventArg&) {
+void LevelController::UseAdItem() {
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return;
+    const ItemType item = dm->PlayerData.AdItem;
+    if (item == ItemType::None) return;
+    if (Tamblewick::PlayerContrller* player = playerContrller_.get()) {
+        if (item == ItemType::Accelerate) player->UseAccItem();
+        else if (item == ItemType::Through) player->UseThroughItem();
+        else if (item == ItemType::Invisible) player->UseInvisibleItem();
+    }
+    dm->SetAdItem(ItemType::None);
+}
+
+int LevelController::GetCaughtNum() {
     int caught = 0;
     for (auto& p : peopleCtlers)
         if (p && p->RolePlayState() == RolePlayState::Caught) ++caught;
-    if (!peopleCtlers.empty() && caught == static_cast<int>(peopleCtlers.size()))
+    if (UIManager* ui = UIManager::Instance()) ui->SetCaughtPeopleNum(caught, playerIsSeeker_);
+    return caught;
+}
+
+void LevelController::CaughtEvent(const EventArg&) {
+    if (!peopleCtlers.empty() && GetCaughtNum() == static_cast<int>(peopleCtlers.size()))
         EventUtil::SendMessage(GameEventType::EndGame);
 }
 
@@ -415,6 +447,103 @@ void LevelController::RescuedEvent(const EventArg& obj) {
         if (DataManager* dm = DataManager::Instance()) result_->RescuedGold += dm->Salvation;
         if (UIManager* ui = UIManager::Instance()) ui->UpdateGoldNum();
     }
+    if (gameState_ == LevelGameState::Playing) GetCaughtNum();
+}
+
+engine::Vector3 LevelController::GetFieldOfViewWall() {
+    engine::Vector3 result;
+    RoleController* source =
+        bossCtrl ? static_cast<RoleController*>(bossCtrl.get()) : (seekers.empty() ? nullptr : seekers.front().get());
+    if (source) result = RoleController::GetFieldOfViewWallBackPostion(source->transform()->position());
+    if (result == engine::Vector3::zero() && !_scanPoints.empty()) result = GetRandomScanViewWall();
+    return result;
+}
+
+engine::Vector3 LevelController::GetRandomScanViewWall() {
+    const int i = engine::Random::Range(0, static_cast<int>(_scanPoints.size()));
+    return RoleController::GetFieldOfViewWallBackPostion(_scanPoints[static_cast<size_t>(i)]);
+}
+
+engine::Transform* LevelController::GetTargetRoundPeopleByDis(const engine::Vector3& targetPos, float dis) const {
+    for (const auto& ref : peopleCtlers) {
+        RoleController* p = ref.get();
+        if (!p || p->RolePlayState() != RolePlayState::Normal) continue;
+        if (engine::Vector3::Distance(p->transform()->position(), targetPos) <= dis) return p->transform();
+    }
+    return nullptr;
+}
+
+void LevelController::PlayerCaught() {
+    DataManager* dm = DataManager::Instance();
+    if (result_ && dm) result_->CollectNum += dm->CaughtGold;
+    if (UIManager* ui = UIManager::Instance()) ui->UpdateGoldNum();
+}
+
+Tamblewick::LevelDataResultEntity& LevelController::GetResult() {
+    if (!result_) result_ = std::make_shared<Tamblewick::LevelDataResultEntity>();
+    Tamblewick::LevelDataResultEntity& r = *result_;
+    DataManager* dm = DataManager::Instance();
+    // 1. Bank only what came since the last end of this match (a second chance keeps the record).
+    const int gold = r.RescuedGold + r.CollectNum + r.CaughtGold;
+    Tamblewick::LevelDataResultEntity fresh;
+    fresh.CollectNum = gold - bankedGold_;
+    fresh.Key = r.Key - bankedKey_;
+    if (bankedItems_ < r.CurLevetItem.size())
+        fresh.CurLevetItem.assign(r.CurLevetItem.begin() + static_cast<long>(bankedItems_), r.CurLevetItem.end());
+    if (dm) dm->SaveLevelData(fresh);
+    bankedGold_ = gold;
+    bankedKey_ = r.Key;
+    bankedItems_ = r.CurLevetItem.size();
+    // 2. Count; the names only for a seeking player.
+    r.CaughtNum = 0;
+    r.CaughtNames = {};
+    r.UnCaughtNames = {};
+    for (auto& ref : peopleCtlers) {
+        RoleController* p = ref.get();
+        if (!p) continue;
+        const bool caught = p->RolePlayState() == RolePlayState::Caught;
+        if (caught) ++r.CaughtNum;
+        if (playerIsSeeker_) (caught ? r.CaughtNames : r.UnCaughtNames).push(p->RoleName());
+    }
+    // 3, 4.
+    r.IsSeeker = playerIsSeeker_;
+    r.IsWin = false;
+    Tamblewick::PlayerContrller* player = playerContrller_.get();
+    if (playerIsSeeker_) {
+        if (dm && r.CaughtNum >= dm->MinPeopleNum) r.IsWin = true;
+        else r.LoseCause = EnumLoseCause::NoEnough;
+    } else if (player && player->RolePlayState() != RolePlayState::Normal) {
+        r.LoseCause = EnumLoseCause::GetCaught;
+    } else {
+        r.IsWin = true;
+    }
+    // 5.
+    if (player) player->PlayerGameAinm(r.IsWin);
+    if (r.IsWin) {
+        // 6.
+        if (player) {
+            engine::Transform* pt = player->transform();
+            const engine::Vector3 pos = pt->position();
+            engine::Vector3 look = pos;
+            if (CameraManager* cam = CameraManager::Instance())
+                look = {cam->transform()->position().x, pos.y, cam->transform()->position().z};
+            engine::DOLookAt(pt, look, 1.0f);
+            if (engine::GameObject* ef = winEfObj.get()) {
+                ef->SetActive(true);
+                if (PrefabsManager* pm = PrefabsManager::Instance()) {
+                    pm->CreateEffect(EffectType::Victory, pos + engine::Vector3(0, 0, 2), -1, ef->transform());
+                    pm->CreateEffect(EffectType::Victory, pos + engine::Vector3(0, 0, -2), -1, ef->transform());
+                }
+            }
+        }
+        TDManager::TDLevel(LevelName(), 1, "");
+        TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Win);
+    } else {
+        // 7.
+        TDManager::TDLevel(LevelName(), 2, r.LoseCause == EnumLoseCause::GetCaught ? "GetCaught" : "NoEnough");
+        TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Fail);
+    }
+    return r;
 }
 
 void LevelController::RoleCallHelp(const engine::Vector3& caughtPoint) {
@@ -445,64 +574,5 @@ void LevelController::AddItemUse(ItemType itemType) {
 }
 
 ENGINE_COMPONENT(LevelController) {}
-
-}  // namespace Tamblewick
-
-namespace Tamblewick {
-
-std::shared_ptr<Tamblewick::LevelDataResultEntity> LevelController::GetResult() {
-    if (!result_) return nullptr;
-    Tamblewick::LevelDataResultEntity& r = *result_;
-    DataManager* dm = DataManager::Instance();
-    // 1. Bank only what came in since the last end of this match (a second chance keeps the record).
-    if (!banked_) banked_ = std::make_shared<Tamblewick::LevelDataResultEntity>();
-    Tamblewick::LevelDataResultEntity delta;
-    delta.RescuedGold = r.RescuedGold - banked_->RescuedGold;
-    delta.CollectNum = r.CollectNum - banked_->CollectNum;
-    delta.CaughtGold = r.CaughtGold - banked_->CaughtGold;
-    delta.Key = r.Key - banked_->Key;
-    delta.CurLevetItem.assign(r.CurLevetItem.begin() + static_cast<long>(std::min(banked_->CurLevetItem.size(), r.CurLevetItem.size())),
-                              r.CurLevetItem.end());
-    banked_->RescuedGold = r.RescuedGold;
-    banked_->CollectNum = r.CollectNum;
-    banked_->CaughtGold = r.CaughtGold;
-    banked_->Key = r.Key;
-    banked_->CurLevetItem = r.CurLevetItem;
-    if (dm) dm->SaveLevelData(delta);
-    // 2.
-    r.CaughtNum = 0;
-    r.CaughtNames = {};
-    r.UnCaughtNames = {};
-    for (auto& p : peopleCtlers) {
-        RoleController* role = p.get();
-        if (!role) continue;
-        const bool caught = role->RolePlayState() == RolePlayState::Caught;
-        if (caught) ++r.CaughtNum;
-        if (playerIsSeeker_) (caught ? r.CaughtNames : r.UnCaughtNames).push(role->RoleName());
-    }
-    // 3, 4.
-    r.IsSeeker = playerIsSeeker_;
-    r.IsWin = false;
-    if (playerIsSeeker_) {
-        if (dm && r.CaughtNum >= dm->MinPeopleNum)
-            r.IsWin = true;
-        else
-            r.LoseCause = EnumLoseCause::NoEnough;
-    } else if (playerContrller_ && playerContrller_->RolePlayState() != RolePlayState::Normal) {
-        r.LoseCause = EnumLoseCause::GetCaught;
-    } else {
-        r.IsWin = true;
-    }
-    // 6, 7. Analytics.
-    const std::string levelName = std::to_string(_levelCfg.Order) + "_" + std::to_string(_levelCfg.Id);
-    if (r.IsWin) {
-        TDManager::TDLevel(levelName, 1, "");
-        TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Win);
-    } else {
-        TDManager::TDLevel(levelName, 2, EnumName(r.LoseCause));
-        TDManager::LevelEvent(playerIsSeeker_, SeekerNum(), EnumTdLevelState::Fail);
-    }
-    return result_;
-}
 
 }  // namespace Tamblewick

@@ -66,12 +66,18 @@ public:
     void CaughtEvent(const EventArg& obj);
     void RescuedEvent(const EventArg& obj);
 
-    // Completes the record at the end of a match: banks what was earned since the last end, counts the
-    // catches and decides the outcome.
-    std::shared_ptr<Tamblewick::LevelDataResultEntity> GetResult();
-
     // Sends the first computer hider closer than ObserveSenseDis to a caught character's call.
     void RoleCallHelp(const engine::Vector3& caughtPoint);
+    // A walkable place an inner wall hides from the boss or the first seeker (else from a random scan point);
+    // zero when none is found.
+    engine::Vector3 GetFieldOfViewWall();
+    // The first free hider (in list order, not the nearest) within dis of targetPos; none otherwise.
+    engine::Transform* GetTargetRoundPeopleByDis(const engine::Vector3& targetPos, float dis) const;
+    // The seeking player's own cone caught a hider: the catch bonus.
+    void PlayerCaught();
+    // Completes the result at an end of the match: banks what was gathered since the last bank, decides win
+    // or loss, plays the end animation and reports the outcome.
+    Tamblewick::LevelDataResultEntity& GetResult();
     // Credits of the player's pick-ups to the running result.
     void GetGold(int num);
     void GetKey(int num);
@@ -92,6 +98,10 @@ private:
     void InitLevelItemObj(const std::string& group, int num);
     engine::Routine InitAStar(engine::Quaternion rotation);
     void RemoveEvent();
+    void UseAdItem();
+    int GetCaughtNum();
+    engine::Vector3 GetRandomScanViewWall();
+    std::string LevelName() const;
 
     int id_ = 0;
     LevelGameState gameState_ = LevelGameState::Init;
@@ -102,8 +112,11 @@ private:
     std::shared_ptr<Tamblewick::LevelDataResultEntity> result_;
     engine::Ref<engine::Pathfinder> _graphs;  // the level's path-finding object, kept after set-up
     LevelCfg _levelCfg;
-    std::shared_ptr<Tamblewick::LevelDataResultEntity> banked_;  // amounts banked at earlier ends of this match
     std::vector<engine::Vector3> _scanPoints;
+    // What earlier ends of this match banked already, so a later end banks only what came since.
+    int bankedGold_ = 0;
+    int bankedKey_ = 0;
+    size_t bankedItems_ = 0;
 };
 
 }  // namespace Tamblewick

@@ -30,8 +30,8 @@ std::vector<engine::Vector3> LevelViewFit::Outline(engine::Transform* levelRoot)
     return points;
 }
 
-engine::Vector3 LevelViewFit::Project(const CameraViewInfo& view, const engine::Vector3& target, const engine::Vector3& p,
-                                      float fovDegrees, float aspect) {
+engine::Vector3 LevelViewFit::Project(const CameraViewInfo& view, const engine::Vector3& target,
+                                      const engine::Vector3& p, float fovDegrees, float aspect) {
     const engine::Vector3 eye = target + view.position;
     const engine::Vector3 local = engine::Quaternion::Inverse(engine::Quaternion::Euler(view.rotate)) * (p - eye);
     const float t = std::tan(fovDegrees * engine::Mathf::Deg2Rad * 0.5f);
@@ -44,7 +44,8 @@ bool LevelViewFit::Shows(const CameraViewInfo& view, const engine::Vector3& targ
                          float farClip, float margin) {
     for (const engine::Vector3& p : points) {
         const engine::Vector3 v = Project(view, target, p, fovDegrees, aspect);
-        if (v.z <= nearClip || v.z >= farClip || v.x < margin || v.x > 1 - margin || v.y < margin || v.y > 1 - margin) return false;
+        if (v.z <= nearClip || v.z >= farClip || v.x < margin || v.x > 1 - margin || v.y < margin || v.y > 1 - margin)
+            return false;
     }
     return true;
 }
@@ -53,7 +54,9 @@ CameraViewInfo LevelViewFit::Fit(const CameraViewInfo& preset, const engine::Vec
                                  const std::vector<engine::Vector3>& points, float fovDegrees, float aspect,
                                  float nearClip, float farClip) {
     if (points.empty() || !(aspect > 0) || !std::isfinite(aspect)) return preset;
-    auto shows = [&](const CameraViewInfo& v) { return Shows(v, target, points, fovDegrees, aspect, nearClip, farClip); };
+    auto shows = [&](const CameraViewInfo& v) {
+        return Shows(v, target, points, fovDegrees, aspect, nearClip, farClip);
+    };
     if (shows(preset)) return preset;
     auto scaled = [&](float s) {
         CameraViewInfo v = preset;

@@ -27,15 +27,16 @@ public:
                                    float fovDegrees, float aspect);
 
     // True when every point lies between the clip planes and inside the picture less the margin.
-    static bool Shows(const CameraViewInfo& view, const engine::Vector3& target, const std::vector<engine::Vector3>& points,
-                      float fovDegrees, float aspect, float nearClip, float farClip, float margin = kMargin);
+    static bool Shows(const CameraViewInfo& view, const engine::Vector3& target,
+                      const std::vector<engine::Vector3>& points, float fovDegrees, float aspect, float nearClip,
+                      float farClip, float margin = kMargin);
 
     // The preset when it already shows every point; otherwise the preset with its offset lengthened just
     // enough (to 1% of the offset), or as far as the far plane allows for a level too large to show whole.
     // The preset as it is for no points or an unusable aspect.
     static CameraViewInfo Fit(const CameraViewInfo& preset, const engine::Vector3& target,
-                              const std::vector<engine::Vector3>& points, float fovDegrees, float aspect, float nearClip,
-                              float farClip);
+                              const std::vector<engine::Vector3>& points, float fovDegrees, float aspect,
+                              float nearClip, float farClip);
 };
 
 }  // namespace Tamblewick

@@ -22,7 +22,6 @@ constexpr const char* kRuntimeVersion = "Tamblewick engine 1.0";
 constexpr const char* kDeviceIdKey = "DeviceId";
 }  // namespace
 
-
 AdSdkManager* AdSdkManager::Instance() {
     return engine::SceneSingleton<AdSdkManager>::Instance([] {
         engine::GameObject* go = engine::GameObject::Find("AdSdkManager");

@@ -21,8 +21,7 @@ public:
     static constexpr int Banner_BOTTOM = 1;
 
     struct Ids : engine::EngineSystem {
-        std::string appId, appKey, mPlacementId_rewardvideo_all, mPlacementId_interstitial_all,
-            mPlacementId_banner_all;
+        std::string appId, appKey, mPlacementId_rewardvideo_all, mPlacementId_interstitial_all, mPlacementId_banner_all;
     };
     // Copied from ConstApp during Init; the SDK's ad units read the placement ids when they are set up.
     static inline engine::SystemField<&Ids::appId> appId;

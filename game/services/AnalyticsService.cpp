@@ -49,7 +49,9 @@ std::string AnalyticsService::FilePath() {
     return engine::DataFolderOf(engine::Engine::Get().config()) + "/" + FileName;
 }
 
-void AnalyticsService::OnMissionBegan(const std::string& missionId) { Append("MissionBegan", {{"mission", missionId}}); }
+void AnalyticsService::OnMissionBegan(const std::string& missionId) {
+    Append("MissionBegan", {{"mission", missionId}});
+}
 
 void AnalyticsService::OnMissionCompleted(const std::string& missionId) {
     Append("MissionCompleted", {{"mission", missionId}});

@@ -26,7 +26,8 @@ const Settings& settings() {
         // A missing file or malformed text has its own line (with the place) before this one.
         if (engine::ReadTextFile(file, text)) engine::ParseJsonText(text, file, j);
         if (!j.is_object()) {
-            engine::Log::Error(file + ": SDK settings missing or not a JSON object; ads and analytics start unconfigured");
+            engine::Log::Error(file +
+                               ": SDK settings missing or not a JSON object; ads and analytics start unconfigured");
             return r;
         }
         // Values are never echoed, not even in error lines.

@@ -9,8 +9,8 @@ namespace Tamblewick {
 // a missing or unreadable file gives an error line naming the file only, and empty values.
 class ConstApp {
 public:
-    static const std::string& Td_appId();        // 32 upper-case hex characters
-    static const std::string& Td_channelId();    // distribution channel, one word of 6 letters
+    static const std::string& Td_appId();      // 32 upper-case hex characters
+    static const std::string& Td_channelId();  // distribution channel, one word of 6 letters
     static const std::string& AdSdk_Android_appId();
     static const std::string& AdSdk_Android_appKey();
     static const std::string& AdSdk_Android_mPlacementId_rewardvideo_all();

@@ -53,7 +53,9 @@ void LocalAdSdk::SetUpInterstitial(const std::string&) { Record("SetUpInterstiti
 void LocalAdSdk::SetUpRewardVideo(const std::string&) { Record("SetUpRewardVideo"); }
 void LocalAdSdk::SetUpBanner(const std::string&) { Record("SetUpBanner"); }
 void LocalAdSdk::ShowInterstitial() { Record("ShowInterstitial", "(none loaded)"); }
-void LocalAdSdk::ShowRewardVideo(const std::function<void()>&) { Record("ShowRewardVideo", "(none ready, one requested)"); }
+void LocalAdSdk::ShowRewardVideo(const std::function<void()>&) {
+    Record("ShowRewardVideo", "(none ready, one requested)");
+}
 void LocalAdSdk::LoadBanner(int position) {
     Record("LoadBanner", position == 0 ? "top" : "bottom");
     state().bannerLoaded = true;

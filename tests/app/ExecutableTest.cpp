@@ -108,13 +108,19 @@ TEST(ExecutableTest, OptionsEndWithTheirStatusAndMessage) {
         {{"--headless", "--frames", "3", "--data-dir", data}, {}, 0, ""},
         {{"--headless", "--seconds", "0.5", "--seed", "7", "--data-dir", data}, {}, 0, ""},
         {{"--bogus"}, {}, 2, "tamblewick: unknown option --bogus (see --help)"},
-        {{"--headless", "--frames", "inf"}, {}, 2, "tamblewick: --frames needs a whole number of 0 or more (see --help)"},
+        {{"--headless", "--frames", "inf"},
+         {},
+         2,
+         "tamblewick: --frames needs a whole number of 0 or more (see --help)"},
         {{"--headless", "--screenshot", dir.path() + "/s.png", "--frames", "1"},
          {},
          2,
          "tamblewick: --screenshot needs a window: a headless run draws nothing (use SDL_VIDEODRIVER=offscreen for a "
          "window without a screen) (see --help)"},
-        {{"--headless", "--asset-dir", dir.path() + "/none"}, {}, 2, "tamblewick: content folder " + dir.path() + "/none: no such folder"},
+        {{"--headless", "--asset-dir", dir.path() + "/none"},
+         {},
+         2,
+         "tamblewick: content folder " + dir.path() + "/none: no such folder"},
         {{"--headless", "--data-dir", "/dev/zero"}, {}, 2, "tamblewick: data folder /dev/zero: not a folder"},
         {{"--frames", "1"},
          {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
@@ -203,7 +209,8 @@ TEST(ExecutableTest, AStoreThatCannotBeWrittenIsReadAndTheNoticeShownOnce) {
     fs::permissions(data, fs::perms::none);
     r = Process(dir, {"--headless", "--frames", "1", "--data-dir", data}, {}, UnprivilegedLauncher()).Wait();
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("tamblewick: data folder " + data + ": no permission to read it\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tamblewick: data folder " + data + ": no permission to read it\n"), std::string::npos)
+        << r.err;
     fs::permissions(data, fs::perms::owner_all);
     fs::permissions(data + "/prefs.db", fs::perms::owner_read | fs::perms::owner_write);
     auto store = engine::KeyValueStore::Open(data, nullptr);
@@ -217,7 +224,8 @@ TEST(ExecutableTest, OffscreenFramesKeepMemoryFlat) {
     const std::string data = dir.path() + "/data";
     const std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     RunResult first = Process(dir, {"--frames", "100", "--data-dir", data}, env).Wait();
-    if (first.status == 1 && first.err.find("cannot") != std::string::npos) GTEST_SKIP() << "no off-screen GL: " << first.err;
+    if (first.status == 1 && first.err.find("cannot") != std::string::npos)
+        GTEST_SKIP() << "no off-screen GL: " << first.err;
     ASSERT_EQ(first.status, 0) << first.err;
     RunResult longer = Process(dir, {"--frames", "1000", "--data-dir", data}, env).Wait();
     ASSERT_EQ(longer.status, 0) << longer.err;
@@ -255,23 +263,24 @@ TEST(ExecutableTest, AutoplayPlaysThroughBossAndAwardLevelsAndTheProfileHoldsWha
     long gold = 0, keys = 0;
     bool bossWon = false, awardAfterBoss = false;
     while (std::getline(out, line)) {
-        if (line.rfind("autoplay: ", 0) != 0) continue;
         auto f = Fields(line);
-        if (line.rfind("autoplay: start ", 0) == 0) {
+        if (line.rfind("match: ", 0) == 0) {
+            // What each match banked.
+            matches.push_back(f);
+            gold += std::stol(f["gold"]);
+            keys += std::stol(f["keys"]);
+            if (f["type"] == "Boss" && f["result"] == "win") bossWon = true;
+            if (bossWon && f["type"] == "Award") awardAfterBoss = true;
+        } else if (line.rfind("autoplay: start ", 0) == 0) {
             start = f;
             gold += std::stol(f["gold"]);
             keys += std::stol(f["keys"]);
-            continue;
+        } else if (line.rfind("autoplay: ", 0) == 0) {
+            // Rewards between matches, and what came after the last line.
+            gold += std::stol(f["gold+"]);
+            keys += std::stol(f["keys+"]);
+            if (line.rfind("autoplay: done ", 0) == 0) done = f;
         }
-        gold += std::stol(f["gold+"]);
-        keys += std::stol(f["keys+"]);
-        if (line.rfind("autoplay: done ", 0) == 0) {
-            done = f;
-            continue;
-        }
-        matches.push_back(f);
-        if (f["type"] == "boss" && f["result"] == "win") bossWon = true;
-        if (bossWon && f["type"] == "award") awardAfterBoss = true;
     }
     ASSERT_FALSE(start.empty()) << r.out;
     ASSERT_FALSE(done.empty()) << r.out;

@@ -36,9 +36,7 @@ inline engine::Engine& Engine(const std::string& assetDir = TAMBLEWICK_ASSET_DIR
     return *engine;
 }
 
-inline std::string_view Text(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // A finding that is not a crash: print why and stop, so libFuzzer keeps the input.
 [[noreturn]] inline void Finding(const std::string& why) {

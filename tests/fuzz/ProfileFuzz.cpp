@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> problems;
     if (!PlayerDataEntity::FromJson(saved, "saved", back, problems)) fuzz::Finding("the saved profile cannot be read");
     if (!problems.empty()) fuzz::Finding("the saved profile reads with a problem: " + problems.front());
-    if (back.ToJson() != saved) fuzz::Finding("the saved profile reads back different: " + saved + " / " + back.ToJson());
+    if (back.ToJson() != saved)
+        fuzz::Finding("the saved profile reads back different: " + saved + " / " + back.ToJson());
 
     engine::DestroyImmediate(holder);
     // Every input starts from an empty store.

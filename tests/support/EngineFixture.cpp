@@ -9,7 +9,6 @@
 
 namespace engine::test {
 
-
 EngineConfig EngineFixture::DefaultConfig() const {
     EngineConfig config;
     config.assetDir = TAMBLEWICK_ASSET_DIR;
@@ -29,7 +28,8 @@ void EngineFixture::TearDown() {
     engine_.reset();
     if (HasFailure() && log_) {
         for (const auto& line : log_->Lines())
-            std::fprintf(stderr, "  [log] %s%s\n", line.level == LogLevel::Error ? "error: " : "info: ", line.text.c_str());
+            std::fprintf(stderr, "  [log] %s%s\n",
+                         line.level == LogLevel::Error ? "error: " : "info: ", line.text.c_str());
     }
     log_.reset();
     Log::SetEchoToStderr(true);

@@ -8,6 +8,6 @@ extern "C" __attribute__((visibility("default"))) int dlclose(void*) { return 0;
 #endif
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -34,19 +34,19 @@ const char* kMap =
     "idea: every piece once\n"
     "cell: 1\n"
     "\n"
-    "OOOOOOOOOOOOOOOO\n"  // row 0 (line 5)
-    "O.######.......O\n"  // 1
-    "O.#.......##...O\n"  // 2
-    "O.#...P...##...O\n"  // 3
-    "O.#............O\n"  // 4
-    "O..*.......S...O\n"  // 5
-    "O..............O\n"  // 6
-    "O####---#......O\n"  // 7
-    "O.g.B.....#..1.O\n"  // 8
-    "O.w.k.h...|....O\n"  // 9
-    "O.A.I.T...|....O\n"  // 10
-    "O1.~~.===.|..h.O\n"  // 11
-    "O.........#....O\n"  // 12
+    "OOOOOOOOOOOOOOOO\n"   // row 0 (line 5)
+    "O.######.......O\n"   // 1
+    "O.#.......##...O\n"   // 2
+    "O.#...P...##...O\n"   // 3
+    "O.#............O\n"   // 4
+    "O..*.......S...O\n"   // 5
+    "O..............O\n"   // 6
+    "O####---#......O\n"   // 7
+    "O.g.B.....#..1.O\n"   // 8
+    "O.w.k.h...|....O\n"   // 9
+    "O.A.I.T...|....O\n"   // 10
+    "O1.~~.===.|..h.O\n"   // 11
+    "O.........#....O\n"   // 12
     "OOOOOOOOOOOOOOOO\n";  // 13
 
 TEST(LevelMapImporter, BuildsTheGroupsOfATinyMap) {
@@ -58,20 +58,21 @@ TEST(LevelMapImporter, BuildsTheGroupsOfATinyMap) {
 
     std::vector<std::string> names;
     for (const Json& g : t["children"]) names.push_back(g["name"]);
-    const std::vector<std::string> expected = {"ScanPoints", "PeopleObjs",  "DoorObjs",     "GoldObjs",
-                                               "GoldBrickObjs", "WaterSpotObjs", "WaterPoolObjs", "KeyObjs",
-                                               "TeleportObjs", "AccObjs",    "InvisibleObjs", "ThroughObjs",
-                                               "WallObjs",   "FloorObjs",   "A*"};
+    const std::vector<std::string> expected = {
+        "ScanPoints",    "PeopleObjs",    "DoorObjs", "GoldObjs",     "GoldBrickObjs",
+        "WaterSpotObjs", "WaterPoolObjs", "KeyObjs",  "TeleportObjs", "AccObjs",
+        "InvisibleObjs", "ThroughObjs",   "WallObjs", "FloorObjs",    "A*"};
     EXPECT_EQ(names, expected);
     // Walls and floors are static geometry, merged by the renderer.
-    for (const char* g : {"WallObjs", "FloorObjs"}) EXPECT_EQ(GroupOf(t, g)["components"][0]["type"], "StaticBatchRoot") << g;
+    for (const char* g : {"WallObjs", "FloorObjs"})
+        EXPECT_EQ(GroupOf(t, g)["components"][0]["type"], "StaticBatchRoot") << g;
 
     struct Count {
         const char* group;
         int n;
-    } counts[] = {{"ScanPoints", 1}, {"PeopleObjs", 4}, {"DoorObjs", 2},      {"GoldObjs", 1},
+    } counts[] = {{"ScanPoints", 1},    {"PeopleObjs", 4},    {"DoorObjs", 2},      {"GoldObjs", 1},
                   {"GoldBrickObjs", 1}, {"WaterSpotObjs", 1}, {"WaterPoolObjs", 1}, {"KeyObjs", 1},
-                  {"TeleportObjs", 1}, {"AccObjs", 1},    {"InvisibleObjs", 1}, {"ThroughObjs", 1}};
+                  {"TeleportObjs", 1},  {"AccObjs", 1},       {"InvisibleObjs", 1}, {"ThroughObjs", 1}};
     for (const Count& c : counts) EXPECT_EQ(im.GroupCount(c.group), c.n) << c.group;
 
     // Player first, then the designated seeker, then hiders in map order; cells map to x right, z far.
@@ -168,8 +169,8 @@ TEST(LevelMapImporter, DoorsSpanTheirDoorwayTurnedToTheWall) {
     EXPECT_EQ(upright["scale"], Json::array({2.9, 2.6, 0.2}));
     std::vector<std::string> types;
     for (const Json& c : upright["components"]) types.push_back(c["type"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"Rigidbody", "BoxCollider", "HingeJoint", "DoorController",
-                                                "MeshRenderer"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"Rigidbody", "BoxCollider", "HingeJoint", "DoorController", "MeshRenderer"}));
     EXPECT_EQ(upright["components"][2]["anchor"], Json::array({-0.5, 0.0, 0.0}));
 }
 
@@ -260,9 +261,9 @@ TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
     struct Case {
         const char* what;
         int row;
-        const char* line;  // replaces grid row `row`
-        const char* where; // expected "file:line:column:"
-        const char* words; // part of the message
+        const char* line;   // replaces grid row `row`
+        const char* where;  // expected "file:line:column:"
+        const char* words;  // part of the message
     };
     const Case cases[] = {
         {"unknown character", 3, "O..x....O", "bad.txt:5:4:", "unknown character 'x'"},
@@ -302,8 +303,8 @@ TEST(LevelMapImporter, BadMapsGiveOneErrorNamingFileRowAndColumn) {
         {"cell: 1\nOOO\n", "bad.txt:2:1:", "no 'name:'"},
         {"name: Bad\n\n", "bad.txt:", "no grid"},
         {"name: Bad\naward: maybe\nOOO\n", "bad.txt:2:8:", "award must be yes or no"},
-        {"name: Bad\naward: yes\nOOOOOOO\nO.....O\nO.h.k.O\nO.....O\nOOOOOOO\n", "bad.txt:5:5:",
-         "'k' on the award level"},
+        {"name: Bad\naward: yes\nOOOOOOO\nO.....O\nO.h.k.O\nO.....O\nOOOOOOO\n",
+         "bad.txt:5:5:", "'k' on the award level"},
     };
     for (const auto& h : headers) {
         LevelMapImporter im;

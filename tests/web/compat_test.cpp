@@ -46,7 +46,13 @@ void RoundTrip(F v, const char* want) {
 
 int main() {
     using std::chars_format;
-    struct Case { const char* text; chars_format fmt; bool ok; double want; size_t used; };
+    struct Case {
+        const char* text;
+        chars_format fmt;
+        bool ok;
+        double want;
+        size_t used;
+    };
     const Case cases[] = {
         {"0.1", chars_format::general, true, 0.1, 3},
         {"-42.5", chars_format::general, true, -42.5, 5},

@@ -49,7 +49,8 @@ bool PositiveCount(const char* text, long& out) {
 // The length as the scenario files print it.
 double AsListed(int straight, int diagonal) {
     char text[64];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(straight) + static_cast<double>(diagonal) * kSqrt2Single);
+    std::snprintf(text, sizeof text, "%g",
+                  static_cast<double>(straight) + static_cast<double>(diagonal) * kSqrt2Single);
     return std::strtod(text, nullptr);
 }
 
@@ -68,7 +69,8 @@ const char* CheckPath(const engine::GridMap& map, const std::vector<int>& path, 
         cell(path[i - 1], ax, ay);
         cell(path[i], bx, by);
         const int dx = bx - ax, dy = by - ay;
-        if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) return "path jumps between cells that do not touch";
+        if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0))
+            return "path jumps between cells that do not touch";
         if (!InMap(map, bx, by) || !map.Passable(bx, by)) return "path crosses a blocked cell";
         if (dx != 0 && dy != 0) {
             if (!map.Passable(bx, ay) || !map.Passable(ax, by)) return "path cuts a corner";
@@ -127,15 +129,18 @@ int main(int argc, char** argv) {
     std::string error;
     engine::GridMap map;
     std::vector<engine::GridScenarioProblem> problems;
-    if (!engine::GridMapFile::LoadMap(mapPath, map, error) || !engine::GridMapFile::LoadScenario(scenPath, problems, error)) {
+    if (!engine::GridMapFile::LoadMap(mapPath, map, error) ||
+        !engine::GridMapFile::LoadScenario(scenPath, problems, error)) {
         std::fprintf(stderr, "grid-bench: %s\n", error.c_str());
         return 2;
     }
     for (const engine::GridScenarioProblem& p : problems) {
         const char* problem = nullptr;
         if (p.mapWidth != map.width || p.mapHeight != map.height) problem = "map size differs from the map file";
-        else if (!InMap(map, p.startX, p.startY) || !InMap(map, p.goalX, p.goalY)) problem = "start or goal outside the map";
-        else if (!map.Passable(p.startX, p.startY) || !map.Passable(p.goalX, p.goalY)) problem = "start or goal on a blocked cell";
+        else if (!InMap(map, p.startX, p.startY) || !InMap(map, p.goalX, p.goalY))
+            problem = "start or goal outside the map";
+        else if (!map.Passable(p.startX, p.startY) || !map.Passable(p.goalX, p.goalY))
+            problem = "start or goal on a blocked cell";
         if (problem != nullptr) {
             std::fprintf(stderr, "grid-bench: %s:%d: %s\n", scenPath.c_str(), p.line, problem);
             return 2;
@@ -186,21 +191,25 @@ int main(int argc, char** argv) {
                 if (!quiet || !match)
                     std::printf("%s\t%d\t%.*f\t%.*f\t%.1f\t%d%s\n", method.name, p.bucket, p.decimals, p.optimal,
                                 p.decimals + 3, r.length, us, r.expanded, match ? "" : "\tMISMATCH");
-                if (fault) std::fprintf(stderr, "grid-bench: %s:%d: %s: %s\n", scenPath.c_str(), p.line, method.name, fault);
+                if (fault)
+                    std::fprintf(stderr, "grid-bench: %s:%d: %s: %s\n", scenPath.c_str(), p.line, method.name, fault);
                 else if (!match)
                     std::fprintf(stderr, "grid-bench: %s:%d: %s: %d straight + %d diagonal steps = %g, listed %.*f\n",
-                                 scenPath.c_str(), p.line, method.name, straight, diagonal, listed, p.decimals, p.optimal);
+                                 scenPath.c_str(), p.line, method.name, straight, diagonal, listed, p.decimals,
+                                 p.optimal);
             }
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
             if (report) wallMs = ms;
             runMeans.push_back(count > 0 ? micros / count : 0.0);
         }
         std::sort(runMeans.begin(), runMeans.end());
         const double median = runMeans[runMeans.size() / 2];
-        std::printf("summary %s: %zu problems (of %zu), %zu mismatches, %.3f us mean per query (median of %ld runs), "
-                    "%.1f nodes expanded mean, %.1f ms first run\n",
-                    method.name, chosen.size(), total, methodMismatches, median, runs,
-                    count > 0 ? expanded / count : 0.0, wallMs);
+        std::printf(
+            "summary %s: %zu problems (of %zu), %zu mismatches, %.3f us mean per query (median of %ld runs), "
+            "%.1f nodes expanded mean, %.1f ms first run\n",
+            method.name, chosen.size(), total, methodMismatches, median, runs, count > 0 ? expanded / count : 0.0,
+            wallMs);
         mismatches += methodMismatches;
     }
     return mismatches == 0 ? 0 : 1;

@@ -51,8 +51,7 @@ std::string LevelMapImporter::ReportLine() const {
                 else if (w["scale"][1].get<double>() < map_.wallHeight) ++low, ++inner;
                 else ++inner;
             }
-        if (group == "FloorObjs")
-            floors += static_cast<int>(child["children"].size());
+        if (group == "FloorObjs") floors += static_cast<int>(child["children"].size());
         if (group == "PeopleObjs")
             for (const Json& p : child["children"]) seekers += p["name"] == "Seeker";
     }
@@ -61,12 +60,12 @@ std::string LevelMapImporter::ReportLine() const {
                   "%-14s %3dx%-3d cells %5.1fx%-5.1f wu  people %2d (S %d)  gold %2d  bricks %d  spots %d  pools %d  "
                   "keys %d  acc %d  inv %d  through %d  teleports %d  doors %d  scans %d  inner walls %2d (low %2d)  "
                   "outer %2d  floors %2d  platforms %d  slopes %d  walkable %d/%d",
-                  map_.name.c_str(), map_.cols, map_.rows, map_.cols * map_.cell, map_.rows * map_.cell, GroupCount("PeopleObjs"), seekers,
-                  GroupCount("GoldObjs"), GroupCount("GoldBrickObjs"), GroupCount("WaterSpotObjs"),
-                  GroupCount("WaterPoolObjs"), GroupCount("KeyObjs"), GroupCount("AccObjs"),
-                  GroupCount("InvisibleObjs"), GroupCount("ThroughObjs"), GroupCount("TeleportObjs"),
-                  GroupCount("DoorObjs"), GroupCount("ScanPoints"), inner, low, outer, floors, platforms, slopes,
-                  map_.reachable, map_.walkable);
+                  map_.name.c_str(), map_.cols, map_.rows, map_.cols * map_.cell, map_.rows * map_.cell,
+                  GroupCount("PeopleObjs"), seekers, GroupCount("GoldObjs"), GroupCount("GoldBrickObjs"),
+                  GroupCount("WaterSpotObjs"), GroupCount("WaterPoolObjs"), GroupCount("KeyObjs"),
+                  GroupCount("AccObjs"), GroupCount("InvisibleObjs"), GroupCount("ThroughObjs"),
+                  GroupCount("TeleportObjs"), GroupCount("DoorObjs"), GroupCount("ScanPoints"), inner, low, outer,
+                  floors, platforms, slopes, map_.reachable, map_.walkable);
     return buf;
 }
 

@@ -64,8 +64,8 @@ std::vector<std::uint8_t> Sheet(const std::vector<Shot>& shots, int& width, int&
 // let two frames draw, keep the picture.
 class SheetDriver : public engine::Component {
 public:
-    std::string out;          // the sheet's file
-    int* result_ = nullptr;   // set to 0 once the sheet is written
+    std::string out;         // the sheet's file
+    int* result_ = nullptr;  // set to 0 once the sheet is written
 
     void Update() override {
         using namespace Tamblewick;

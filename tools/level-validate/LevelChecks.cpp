@@ -7,10 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/GridGraph.h"
 #include "engine/nav/PhysicsScanProbe.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,7 +39,8 @@ struct Face {
     std::vector<Vector3> corners;  // convex, world
 };
 
-void AddFace(std::vector<Face>& faces, const engine::MeshRenderer* r, const Vector3& centre, std::vector<Vector3> corners) {
+void AddFace(std::vector<Face>& faces, const engine::MeshRenderer* r, const Vector3& centre,
+             std::vector<Vector3> corners) {
     Vector3 n = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]).normalized();
     if (n.sqrMagnitude() < 0.5f) return;  // degenerate (zero scale)
     Vector3 mid{};
@@ -105,7 +106,9 @@ std::vector<P2> Overlap(std::vector<P2> subject, const std::vector<P2>& clip) {
     const double sign = orient(clip) < 0 ? -1 : 1;
     for (size_t i = 0; i < clip.size() && !subject.empty(); ++i) {
         const P2 a = clip[i], b = clip[(i + 1) % clip.size()];
-        auto inside = [&](const P2& p) { return sign * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) >= -1e-9; };
+        auto inside = [&](const P2& p) {
+            return sign * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) >= -1e-9;
+        };
         std::vector<P2> out;
         for (size_t j = 0; j < subject.size(); ++j) {
             const P2 p = subject[j], q = subject[(j + 1) % subject.size()];
@@ -224,13 +227,15 @@ LevelChecks::Problems LevelChecks::CoplanarFaces(engine::Transform* root) {
         solids.push_back(r);
     }
     // Every camera looks down on the level: faces turned down are never seen.
-    faces.erase(std::remove_if(faces.begin(), faces.end(), [](const Face& f) { return f.normal.y < -0.5f; }), faces.end());
+    faces.erase(std::remove_if(faces.begin(), faces.end(), [](const Face& f) { return f.normal.y < -0.5f; }),
+                faces.end());
     Problems out;
     constexpr float kPlane = 2e-3f;  // [wu] a depth buffer cannot tell planes this close apart at overview range
     for (size_t i = 0; i < faces.size(); ++i)
         for (size_t j = i + 1; j < faces.size(); ++j) {
             const Face &a = faces[i], &b = faces[j];
-            if (a.owner == b.owner || Vector3::Dot(a.normal, b.normal) < 0.9999f || std::fabs(a.offset - b.offset) > kPlane)
+            if (a.owner == b.owner || Vector3::Dot(a.normal, b.normal) < 0.9999f ||
+                std::fabs(a.offset - b.offset) > kPlane)
                 continue;
             if (SameLook(a.owner, b.owner)) continue;
             const PlaneAxes axes(a.normal);
@@ -239,7 +244,8 @@ LevelChecks::Problems LevelChecks::CoplanarFaces(engine::Transform* root) {
             if (area < 0.01) continue;
             P2 c{0, 0};
             for (const P2& q : common) c.x += q.x / common.size(), c.y += q.y / common.size();
-            const Vector3 mid = axes.u * static_cast<float>(c.x) + axes.v * static_cast<float>(c.y) + a.normal * a.offset;
+            const Vector3 mid =
+                axes.u * static_cast<float>(c.x) + axes.v * static_cast<float>(c.y) + a.normal * a.offset;
             // Faces inside another solid (the sides of touching floor slabs, a foundation below the floor).
             if (InsideSolid(solids, mid + a.normal * 0.01f)) continue;
             std::string line = "\"";
@@ -271,7 +277,8 @@ std::vector<float> LevelChecks::PassageWidths(const GridGraph& fine) {
     auto steps = [&](int i, int dir) {
         if (!fine.Node(i).walkable) return false;
         const int j = fine.Neighbour(i, dir);
-        return j >= 0 && fine.Node(j).walkable && std::fabs(fine.Node(j).position.y - fine.Node(i).position.y) <= fine.maxClimb;
+        return j >= 0 && fine.Node(j).walkable &&
+               std::fabs(fine.Node(j).position.y - fine.Node(i).position.y) <= fine.maxClimb;
     };
     std::vector<int> run[4];
     for (int dir = 0; dir < 4; ++dir) {
@@ -338,7 +345,8 @@ LevelChecks::Problems LevelChecks::NarrowGaps(const GridGraph& fine, const std::
     int main = -1;
     const std::vector<int> part = Components(fine, main);
     std::vector<bool> flagged(static_cast<size_t>(fine.NodeCount()), false);
-    for (int i = 0; i < fine.NodeCount(); ++i) flagged[i] = part[i] == main && main >= 0 && widths[i] < minWidth - 1e-3f;
+    for (int i = 0; i < fine.NodeCount(); ++i)
+        flagged[i] = part[i] == main && main >= 0 && widths[i] < minWidth - 1e-3f;
     Problems out;
     ReportClusters(fine, flagged, &widths, what, out);
     return out;
@@ -425,13 +433,13 @@ LevelChecks::Problems LevelChecks::OverviewShowsLevel(engine::Transform* root, c
             Vector3 where{};
             for (const Vector3& p : outline) {
                 const Vector3 v = camera->WorldToViewportPoint(p);
-                const float inside =
-                    v.z <= nearClip || v.z >= farClip ? -1.0f : std::min({v.x, 1 - v.x, v.y, 1 - v.y});
+                const float inside = v.z <= nearClip || v.z >= farClip ? -1.0f : std::min({v.x, 1 - v.x, v.y, 1 - v.y});
                 if (inside < worst) worst = inside, where = p;
             }
             if (worst < kEdge)
-                out.push_back(std::string("overview on ") + sc.name +
-                              Fmt(" at yaw %.0f cuts the level off near (%.1f, %.1f, %.1f)", yaw, where.x, where.y, where.z));
+                out.push_back(
+                    std::string("overview on ") + sc.name +
+                    Fmt(" at yaw %.0f cuts the level off near (%.1f, %.1f, %.1f)", yaw, where.x, where.y, where.z));
         }
     }
     engine::DestroyImmediate(eye);

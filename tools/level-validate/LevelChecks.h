@@ -19,10 +19,10 @@ class LevelChecks {
 public:
     using Problems = std::vector<std::string>;
 
-    static constexpr float kFineNode = 0.25f;      // [wu] cell of the probe grid
-    static constexpr float kMinGap = 3.0f;         // [wu] narrowest gap a character may enter
-    static constexpr float kBossRoute = 5.0f;      // [wu] narrowest route on a map a boss level can fall on
-    static constexpr float kLargeLevelArea = 1600; // [wu²] walkable ground from which seekers may be named
+    static constexpr float kFineNode = 0.25f;       // [wu] cell of the probe grid
+    static constexpr float kMinGap = 3.0f;          // [wu] narrowest gap a character may enter
+    static constexpr float kBossRoute = 5.0f;       // [wu] narrowest route on a map a boss level can fall on
+    static constexpr float kLargeLevelArea = 1600;  // [wu²] walkable ground from which seekers may be named
 
     // Opaque faces of boxes and discs of differently coloured objects that share a plane, face the same way
     // and overlap: they flicker.

@@ -31,11 +31,11 @@
 
 namespace {
 
-const char* kGroups[] = {"PeopleObjs", "DoorObjs", "GoldObjs", "GoldBrickObjs", "WaterSpotObjs", "KeyObjs",
-                         "TeleportObjs", "AccObjs", "InvisibleObjs", "ThroughObjs", "WaterPoolObjs", "WallObjs",
-                         "FloorObjs", "ScanPoints", "A*"};
-const char* kItemGroups[] = {"GoldObjs", "GoldBrickObjs", "WaterSpotObjs", "KeyObjs", "AccObjs", "InvisibleObjs",
-                             "ThroughObjs"};
+const char* kGroups[] = {"PeopleObjs",    "DoorObjs",     "GoldObjs",  "GoldBrickObjs", "WaterSpotObjs",
+                         "KeyObjs",       "TeleportObjs", "AccObjs",   "InvisibleObjs", "ThroughObjs",
+                         "WaterPoolObjs", "WallObjs",     "FloorObjs", "ScanPoints",    "A*"};
+const char* kItemGroups[] = {"GoldObjs", "GoldBrickObjs", "WaterSpotObjs", "KeyObjs",
+                             "AccObjs",  "InvisibleObjs", "ThroughObjs"};
 constexpr int kHideTries = 20;  // hiding-place queries per scan point
 
 // Horizontal distance from p to the nearest walkable node (infinite when there is none).
@@ -141,8 +141,7 @@ bool ValidateLevel(const LevelToCheck& what, const Overview& overview, bool verb
         const std::string fkey = "Tamblewick/Prefabs/LevelBG/Foundation/" + what.foundation;
         if (engine::GameObject* f = engine::Resources::LoadPrefab(fkey))
             engine::Instantiate(f)->transform()->SetParent(level->transform(), false);
-        else
-            r.Fail("foundation " + fkey + " cannot be loaded");
+        else r.Fail("foundation " + fkey + " cannot be loaded");
     }
     e.StepFrames(2);
     engine::Transform* root = level->transform();
@@ -169,16 +168,21 @@ bool ValidateLevel(const LevelToCheck& what, const Overview& overview, bool verb
         if (engine::Transform* people = root->Find("PeopleObjs")) {
             if (people->childCount() == 0) r.Fail("\"PeopleObjs\" is empty");
             for (engine::Transform* c : people->children())
-                if (!OnWalkable(*pf, c->position(), kStandReach)) r.Fail("character \"" + c->gameObject()->name + "\" at " + Where(c->position()) + " off walkable ground");
+                if (!OnWalkable(*pf, c->position(), kStandReach))
+                    r.Fail("character \"" + c->gameObject()->name + "\" at " + Where(c->position()) +
+                           " off walkable ground");
         }
         for (const char* g : kItemGroups)
             if (engine::Transform* t = root->Find(g))
                 for (engine::Transform* c : t->children())
-                    if (!OnWalkable(*pf, c->position(), kTouchReach)) r.Fail(std::string("item of \"") + g + "\" at " + Where(c->position()) + " out of reach of walkable ground");
+                    if (!OnWalkable(*pf, c->position(), kTouchReach))
+                        r.Fail(std::string("item of \"") + g + "\" at " + Where(c->position()) +
+                               " out of reach of walkable ground");
         if (engine::Transform* tp = root->Find("TeleportObjs"))
             for (engine::Transform* pair : tp->children())
                 for (engine::Transform* c : pair->children())
-                    if (!OnWalkable(*pf, c->position(), kTouchReach)) r.Fail("teleport of \"" + pair->gameObject()->name + "\" off walkable ground");
+                    if (!OnWalkable(*pf, c->position(), kTouchReach))
+                        r.Fail("teleport of \"" + pair->gameObject()->name + "\" off walkable ground");
     }
     std::string hiding;
     int scanWithPlaces = 0, scanCount = 0;
@@ -186,7 +190,8 @@ bool ValidateLevel(const LevelToCheck& what, const Overview& overview, bool verb
         for (engine::Transform* p : scan->children()) {
             int found = 0;
             for (int i = 0; i < kHideTries; ++i)
-                if (!(Tamblewick::RoleController::GetFieldOfViewWallBackPostion(p->position()) == engine::Vector3::zero()))
+                if (!(Tamblewick::RoleController::GetFieldOfViewWallBackPostion(p->position()) ==
+                      engine::Vector3::zero()))
                     ++found;
             hiding += " " + std::to_string(found) + "/" + std::to_string(kHideTries);
             ++scanCount;
@@ -201,24 +206,24 @@ bool ValidateLevel(const LevelToCheck& what, const Overview& overview, bool verb
         auto fine = LevelChecks::FineGrid(grid);
         const std::vector<float> widths = LevelChecks::PassageWidths(*fine);
         r.Fail(LevelChecks::UnreachedGround(grid, *fine));
-        r.Fail(LevelChecks::NarrowGaps(*fine, widths, LevelChecks::kMinGap, "gap narrower than 3 wu that a character can enter"));
+        r.Fail(LevelChecks::NarrowGaps(*fine, widths, LevelChecks::kMinGap,
+                                       "gap narrower than 3 wu that a character can enter"));
         if (what.bossMap)
             r.Fail(LevelChecks::NarrowRoutes(grid, *fine, widths, LevelChecks::kBossRoute,
                                              "route too narrow for the boss on a map a boss level can fall on"));
     }
     if (what.award) r.Fail(LevelChecks::AwardItems(root));
-    r.Fail(LevelChecks::OverviewShowsLevel(root, overview.preset, overview.fov, overview.nearClip,
-                                               overview.farClip));
+    r.Fail(LevelChecks::OverviewShowsLevel(root, overview.preset, overview.fov, overview.nearClip, overview.farClip));
     // How far the overview backs off on the narrower screen (1.00: the preset fits).
-    const Tamblewick::CameraViewInfo fitted = Tamblewick::LevelViewFit::Fit(
-        overview.preset, root->position(), Tamblewick::LevelViewFit::Outline(root), overview.fov, 9.0f / 19.5f,
-        overview.nearClip, overview.farClip);
+    const Tamblewick::CameraViewInfo fitted =
+        Tamblewick::LevelViewFit::Fit(overview.preset, root->position(), Tamblewick::LevelViewFit::Outline(root),
+                                      overview.fov, 9.0f / 19.5f, overview.nearClip, overview.farClip);
     const float backOff = fitted.position.magnitude() / std::max(overview.preset.position.magnitude(), 1e-3f);
     if (scanCount == 0) r.Fail("no scan points");
     else if (scanWithPlaces == 0) r.Fail("no hiding place is found from any scan point");
     std::printf("%-16s %s  walkable %d/%d%s  overview x%.2f  hiding per scan point:%s\n%s", name.c_str(),
-                r.broken ? "BROKEN" : "ok", walkable, nodes, what.bossMap ? "  (boss map)" : "", backOff, hiding.c_str(),
-                r.problems.c_str());
+                r.broken ? "BROKEN" : "ok", walkable, nodes, what.bossMap ? "  (boss map)" : "", backOff,
+                hiding.c_str(), r.problems.c_str());
     if (verbose) std::printf("    groups:%s\n", counts.c_str());
     engine::DestroyImmediate(level);
     e.StepFrames(1);

@@ -97,13 +97,13 @@ TEST_F(AudioTest, ThreeDimensionalSourcesFadeWithDistanceAndPanByTheListener) {
         float volume, pan;
     };
     const Case cases[] = {
-        {1, {1, 0, 0}, 0.8f, 0},          // inside minDistance, straight ahead
-        {1, {7, 0, 0}, 0.4f, 0},          // half way to silence
-        {1, {20, 0, 0}, 0, 0},            // beyond maxDistance
-        {1, {0, 0, -7}, 0.4f, 1},         // to the listener's right
-        {1, {0, 0, 7}, 0.4f, -1},         // to its left
-        {0.5f, {20, 0, 0}, 0.4f, 0},      // half 2D keeps half the volume
-        {0, {0, 0, 20}, 0.8f, 0},         // 2D: no fall-off, no pan
+        {1, {1, 0, 0}, 0.8f, 0},      // inside minDistance, straight ahead
+        {1, {7, 0, 0}, 0.4f, 0},      // half way to silence
+        {1, {20, 0, 0}, 0, 0},        // beyond maxDistance
+        {1, {0, 0, -7}, 0.4f, 1},     // to the listener's right
+        {1, {0, 0, 7}, 0.4f, -1},     // to its left
+        {0.5f, {20, 0, 0}, 0.4f, 0},  // half 2D keeps half the volume
+        {0, {0, 0, 20}, 0.8f, 0},     // 2D: no fall-off, no pan
     };
     for (const auto& c : cases) {
         s->spatialBlend = c.blend;

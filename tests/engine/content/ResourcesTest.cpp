@@ -1,8 +1,8 @@
 // Loading content by key: missing and malformed files give one error line and no result.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/SceneManager.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
@@ -36,7 +36,8 @@ protected:
         g_awakes = g_destroys = 0;
         assets_.Write("Props/Box.json", R"({"name": "Box", "components": [{"type": "SceneProbe"}]})");
         assets_.Write("Props/Lamp.json", R"({"name": "Lamp", "children": [{"template": "Props/Box"}]})");
-        assets_.Write("Scenes/Menu.json", R"({"objects": [{"name": "MenuRoot", "components": [{"type": "SceneProbe"}]}]})");
+        assets_.Write("Scenes/Menu.json",
+                      R"({"objects": [{"name": "MenuRoot", "components": [{"type": "SceneProbe"}]}]})");
         assets_.Write("Scenes/Game.json", R"({"settings": {"fog": false}, "objects": [
             {"name": "Level", "template": "Props/Box", "children": [{"name": "Spot", "template": "Props/Lamp"}]},
             {"name": "Hud", "components": [{"type": "SceneProbe", "other": {"ref": "Level/Spot/Box"}}]}

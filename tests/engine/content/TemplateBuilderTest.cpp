@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
@@ -41,9 +41,7 @@ namespace {
 
 class TemplateBuilderTest : public test::EngineFixture {
 protected:
-    void UseAssets() {
-        UseAssetFolder(assets_.path());
-    }
+    void UseAssets() { UseAssetFolder(assets_.path()); }
     test::TempDir assets_{"tamblewick-assets"};
 };
 
@@ -86,7 +84,8 @@ TEST_F(TemplateBuilderTest, NestedTemplatesFieldsAndPathReferences) {
     ASSERT_NE(rear, nullptr) << "a nested template without a name keeps the template's name";
     EXPECT_EQ(front->localPosition(), Vector3(0, 0, 1.5f));
     EXPECT_EQ(front->GetComponent<TplPiece>()->label, "front") << "\"set\" overrides the nested root's fields";
-    EXPECT_EQ(front->GetComponent<TplPiece>()->size, Vector3(1, 1, 0.25f)) << "fields not overridden come from the template";
+    EXPECT_EQ(front->GetComponent<TplPiece>()->size, Vector3(1, 1, 0.25f))
+        << "fields not overridden come from the template";
     EXPECT_EQ(rear->GetComponent<TplPiece>()->label, "wheel");
     EXPECT_FALSE(rear->gameObject()->activeSelf());
     EXPECT_NE(rear->Find("Hub"), nullptr);
@@ -109,31 +108,39 @@ TEST_F(TemplateBuilderTest, BadInputIsAnErrorLineNamingFileAndProblemAndTheRestI
         std::vector<std::string> fragments;  // all in one error line
     };
     const Case cases[] = {
-        {"unknown component type", R"({"name": "A", "components": [{"type": "Nope"}, {"type": "TplPiece"}]})",
+        {"unknown component type",
+         R"({"name": "A", "components": [{"type": "Nope"}, {"type": "TplPiece"}]})",
          {"Props/Bad.json", "A", "unknown component type \"Nope\""}},
-        {"unknown field", R"({"name": "A", "components": [{"type": "TplPiece", "labell": "x"}]})",
+        {"unknown field",
+         R"({"name": "A", "components": [{"type": "TplPiece", "labell": "x"}]})",
          {"Props/Bad.json", "A (TplPiece)", "unknown field \"labell\""}},
-        {"wrong field type", R"({"name": "A", "components": [{"type": "TplPiece", "size": "big"}]})",
+        {"wrong field type",
+         R"({"name": "A", "components": [{"type": "TplPiece", "size": "big"}]})",
          {"Props/Bad.json", "field \"size\" must be [x, y, z]"}},
-        {"reference to no object", R"({"name": "A", "components": [{"type": "TplPiece", "link": {"ref": "Nowhere"}}]})",
+        {"reference to no object",
+         R"({"name": "A", "components": [{"type": "TplPiece", "link": {"ref": "Nowhere"}}]})",
          {"Props/Bad.json", "no object at path \"Nowhere\""}},
         {"reference to an object without the component",
          R"({"name": "A", "components": [{"type": "TplPiece", "link": {"ref": "Plain"}}], "children": [{"name": "Plain"}]})",
          {"Props/Bad.json", "\"Plain\" has no such component"}},
-        {"missing nested template", R"({"name": "A", "children": [{"name": "W", "template": "Pieces/Missing"}]})",
+        {"missing nested template",
+         R"({"name": "A", "children": [{"name": "W", "template": "Pieces/Missing"}]})",
          {"Props/Bad.json", "A/W", "nested template \"Pieces/Missing\""}},
         {"unknown key", R"({"name": "A", "colour": 1})", {"Props/Bad.json", "unknown key \"colour\""}},
         {"layer out of range", R"({"name": "A", "layer": 32})", {"Props/Bad.json", "\"layer\" must be 0..31"}},
-        {"rect not an object", R"({"name": "A", "rect": "x"})",
-         {"Props/Bad.json", "A", "\"rect\" must be an object"}},
-        {"set not an object", R"({"name": "A", "components": [{"type": "TplPiece"}], "set": [1]})",
+        {"rect not an object", R"({"name": "A", "rect": "x"})", {"Props/Bad.json", "A", "\"rect\" must be an object"}},
+        {"set not an object",
+         R"({"name": "A", "components": [{"type": "TplPiece"}], "set": [1]})",
          {"Props/Bad.json", "A", "\"set\" must be an object"}},
-        {"number beyond a float", R"({"name": "A", "components": [{"type": "TplPiece", "speed": 1e300}]})",
+        {"number beyond a float",
+         R"({"name": "A", "components": [{"type": "TplPiece", "speed": 1e300}]})",
          {"Props/Bad.json", "A (TplPiece)", "field \"speed\" is out of range"}},
-        {"sprite atlas not a key", R"({"name": "A", "components": [{"type": "Image", "sprite": {"atlas": 1, "sprite": 2}}]})",
+        {"sprite atlas not a key",
+         R"({"name": "A", "components": [{"type": "Image", "sprite": {"atlas": 1, "sprite": 2}}]})",
          {"Props/Bad.json", "A (Image)", "\"sprite\" must be a picture key"}},
         {"scale beyond a float", R"({"name": "A", "scale": 1e300})", {"Props/Bad.json", "A", "\"scale\" must be"}},
-        {"set entry not an object", R"({"name": "A", "components": [{"type": "TplPiece"}], "set": {"TplPiece": 7}})",
+        {"set entry not an object",
+         R"({"name": "A", "components": [{"type": "TplPiece"}], "set": {"TplPiece": 7}})",
          {"Props/Bad.json", "A", "\"set\" entry \"TplPiece\" must be an object"}},
     };
     for (const Case& c : cases) {

@@ -32,8 +32,8 @@ TEST_F(FrameLoopTest, FixedStepsFollowTheAccumulatedAndCappedFrameTime) {
         float frameSeconds;
         int frames;
         int fixedSteps;
-        double elapsed;      // scaled seconds after the frames
-        float deltaTime;     // as seen in Update
+        double elapsed;   // scaled seconds after the frames
+        float deltaTime;  // as seen in Update
         int maxStepsPerFrame;
     };
     const Case cases[] = {

@@ -47,7 +47,7 @@ TEST_F(HierarchyTest, FindByNameOrPathSeesInactiveChildren) {
         GameObject* expected;  // null: not found
     };
     const Case cases[] = {
-        {"A", a_}, {"B", b_}, {"A/A1", a1_}, {"A/A1/A1x", a1x_},
+        {"A", a_},       {"B", b_},           {"A/A1", a1_},          {"A/A1/A1x", a1x_},
         {"A1", nullptr}, {"A/Nope", nullptr}, {"A/A1/A1x/", nullptr}, {"", nullptr},
     };
     for (const Case& c : cases) {

@@ -103,7 +103,8 @@ TEST_F(LifecycleTest, ObjectCreatedInsideACallStartsAfterThatCallAndBeforeItsFir
             if (spawned || c.gameObject() != spawner || call != where) return;
             spawned = true;
             Spawn("child");
-            EXPECT_EQ(Of(g_calls, "child"), (Calls{"Awake", "OnEnable"})) << "creation and enable run in the creating call";
+            EXPECT_EQ(Of(g_calls, "child"), (Calls{"Awake", "OnEnable"}))
+                << "creation and enable run in the creating call";
         };
         StepFrames(2, kStep);
         g_hook = nullptr;
@@ -165,7 +166,9 @@ TEST_F(LifecycleTest, DeactivatingSelfOrAnAncestorDisablesAndReactivatingEnables
         if (c.leafInactiveItself) leaf->SetActive(false);
         StepFrames(1, kStep);
         Take();
-        GameObject* toggled = std::string(c.toggled) == "Leaf" ? leaf : std::string(c.toggled) == "Parent" ? parent : grand;
+        GameObject* toggled = std::string(c.toggled) == "Leaf"     ? leaf
+                              : std::string(c.toggled) == "Parent" ? parent
+                                                                   : grand;
 
         toggled->SetActive(false);
         EXPECT_EQ(Take(), c.onDeactivate);
@@ -175,7 +178,8 @@ TEST_F(LifecycleTest, DeactivatingSelfOrAnAncestorDisablesAndReactivatingEnables
         toggled->SetActive(true);
         EXPECT_EQ(Take(), c.onReactivate);
         StepFrames(1, kStep);
-        Calls expectFrame = c.leafInactiveItself ? Calls{} : Calls{"Leaf:FixedUpdate", "Leaf:Update", "Leaf:LateUpdate"};
+        Calls expectFrame =
+            c.leafInactiveItself ? Calls{} : Calls{"Leaf:FixedUpdate", "Leaf:Update", "Leaf:LateUpdate"};
         EXPECT_EQ(Take(), expectFrame) << "no second Awake or Start";
         DestroyImmediate(grand);
         Take();

@@ -17,11 +17,7 @@ TEST_F(RandomTest, IntegerRangesIncludeTheLowerBoundAndExcludeTheUpper) {
         int min, max, lowest, highest;
     };
     const Case cases[] = {
-        {0, 3, 0, 2},
-        {-20, 20, -20, 19},
-        {20, 60, 20, 59},
-        {5, 6, 5, 5},
-        {5, 5, 5, 5},  // empty range: the lower bound
+        {0, 3, 0, 2}, {-20, 20, -20, 19}, {20, 60, 20, 59}, {5, 6, 5, 5}, {5, 5, 5, 5},  // empty range: the lower bound
         {7, 3, 7, 7},
     };
     for (const Case& c : cases) {

@@ -162,7 +162,8 @@ TEST_F(RoutineTest, FrozenTimeHoldsScaledWaitsButNotRealtimeOnes) {
     int invoked = 0, ownerless = 0;
     m->StartCoroutine(Realtime(&realDone));
     m->Invoke([&] { ++invoked; }, 0.25f);
-    engine().Invoke(nullptr, [&] { ++ownerless; }, 0.25f, /*realtime=*/true);
+    engine().Invoke(
+        nullptr, [&] { ++ownerless; }, 0.25f, /*realtime=*/true);
     Time::SetTimeScale(0);
     StepFrames(3, kFrame);
     EXPECT_TRUE(realDone);

@@ -18,14 +18,14 @@ protected:
 
 TEST_F(InputTest, KeyAxesRampUpFallBackAndSnapOnReversal) {
     struct Step {
-        Key press;      // None: release everything
+        Key press;  // None: release everything
         int frames;
         float horizontal;
     };
     const Step steps[] = {
         {Key::RightArrow, 1, 0.3f}, {Key::RightArrow, 2, 0.9f}, {Key::RightArrow, 1, 1.0f},  // capped at 1
-        {Key::None, 1, 0.7f},       {Key::A, 1, -0.3f},          // reversal: snaps through 0 first
-        {Key::A, 5, -1.0f},         {Key::None, 4, 0.0f},        // back to rest, not past it
+        {Key::None, 1, 0.7f},       {Key::A, 1, -0.3f},    // reversal: snaps through 0 first
+        {Key::A, 5, -1.0f},         {Key::None, 4, 0.0f},  // back to rest, not past it
     };
     for (const auto& s : steps) {
         for (Key k : {Key::RightArrow, Key::A}) Input::SimulateKey(k, k == s.press);
@@ -49,11 +49,11 @@ TEST_F(InputTest, GamepadStickFeedsTheSameAxesAndBadValuesAreRejected) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {{0.1f, -0.1f}, 0, 0},         // inside the dead zone
-        {{1, 0}, 1, 0},                 // full stays full after the dead zone
-        {{0, -3}, 0, -1},               // clamped to −1..1
-        {{nan, 0.5f}, 0, -1},           // not finite: ignored, the last value stays
-        {{0.575f, 0}, 0.5f, 0},         // rescaled past the dead zone: (0.575 − 0.15) / 0.85
+        {{0.1f, -0.1f}, 0, 0},   // inside the dead zone
+        {{1, 0}, 1, 0},          // full stays full after the dead zone
+        {{0, -3}, 0, -1},        // clamped to −1..1
+        {{nan, 0.5f}, 0, -1},    // not finite: ignored, the last value stays
+        {{0.575f, 0}, 0.5f, 0},  // rescaled past the dead zone: (0.575 − 0.15) / 0.85
     };
     for (const auto& c : cases) {
         Input::SimulateGamepadStick(c.stick);

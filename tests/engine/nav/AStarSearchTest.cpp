@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/nav/GridGraph.h"
 #include "GroundProbe.h"
+#include "engine/nav/GridGraph.h"
 
 namespace engine {
 namespace {
@@ -77,12 +77,12 @@ struct OptimalityCase {
 
 TEST(AStarSearch, LengthsMatchDijkstraOnRandomGrids) {
     const OptimalityCase cases[] = {
-        {8, 8, 0.20f, 1.0f, 1},   {16, 12, 0.30f, 1.0f, 2}, {32, 32, 0.35f, 1.0f, 3},
-        {20, 40, 0.45f, 1.0f, 4}, {1, 30, 0.10f, 1.0f, 5},  {25, 25, 0.25f, 0.5f, 6},
-        {40, 40, 0.00f, 2.0f, 7}, {30, 30, 0.60f, 1.0f, 8},
+        {8, 8, 0.20f, 1.0f, 1},  {16, 12, 0.30f, 1.0f, 2}, {32, 32, 0.35f, 1.0f, 3}, {20, 40, 0.45f, 1.0f, 4},
+        {1, 30, 0.10f, 1.0f, 5}, {25, 25, 0.25f, 0.5f, 6}, {40, 40, 0.00f, 2.0f, 7}, {30, 30, 0.60f, 1.0f, 8},
     };
     for (const OptimalityCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.depth << " blocked " << c.blockedShare << " seed " << c.seed);
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.depth << " blocked " << c.blockedShare << " seed "
+                                        << c.seed);
         std::mt19937 rng(c.seed);
         std::vector<bool> open(c.width * c.depth);
         for (size_t i = 0; i < open.size(); ++i) open[i] = static_cast<float>(rng() % 1000) >= c.blockedShare * 1000.0f;
@@ -151,13 +151,16 @@ GridGraph FromRows(const std::vector<const char*>& rows) {
 }
 
 TEST(AStarSearch, NoCornerCutting) {
-    struct Case { std::vector<const char*> rows; double length; };
+    struct Case {
+        std::vector<const char*> rows;
+        double length;
+    };
     const Case cases[] = {
         // From the bottom-left to the top-right cell.
         {{"..", ".."}, std::sqrt(2.0)},
         {{"#.", ".."}, 2.0},  // the way round the blocked corner, never the diagonal
         {{"..", ".#"}, 2.0},
-        {{"#.", ".#"}, kInf}, // diagonal between two blocked cells: no way through
+        {{"#.", ".#"}, kInf},  // diagonal between two blocked cells: no way through
     };
     for (const Case& c : cases) {
         GridGraph g = FromRows(c.rows);
@@ -258,7 +261,6 @@ TEST(AStarSearch, FollowsGraphChangesWithTheSameSearcher) {
     EXPECT_EQ(r.status, PathStatus::Complete);
     EXPECT_NEAR(r.length, 9.0 * std::sqrt(2.0), 1e-12);
 }
-
 
 // Equal costs must tie exactly, or open ground expands a widening front: with
 // ties going to the deeper node only the nodes of the path are expanded.

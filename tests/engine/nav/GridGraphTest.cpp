@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math/Quaternion.h"
 #include "GroundProbe.h"
+#include "engine/math/Quaternion.h"
 
 namespace engine {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 class TableProbe : public GridScanProbe {
 public:
     std::map<std::pair<int, int>, float> height;  // ground height per cell, 0 elsewhere
-    std::vector<std::pair<int, int>> holes;        // no ground
-    std::vector<std::pair<int, int>> blocked;      // obstacle test hits
+    std::vector<std::pair<int, int>> holes;       // no ground
+    std::vector<std::pair<int, int>> blocked;     // obstacle test hits
     std::vector<Vector3> rayOrigins;
     std::vector<float> rayLengths;
     std::vector<Vector3> feet;
@@ -64,8 +64,8 @@ TEST(GridGraphScan, WalkableFlagsHeightsAndDroppedConnections) {
     TableProbe probe;
     probe.holes = {{1, 1}};
     probe.blocked = {{3, 1}};
-    probe.height[{3, 3}] = 2.0f;   // step higher than maxClimb
-    probe.height[{4, 0}] = 0.5f;   // exactly maxClimb: still climbable
+    probe.height[{3, 3}] = 2.0f;  // step higher than maxClimb
+    probe.height[{4, 0}] = 0.5f;  // exactly maxClimb: still climbable
     g.Scan(probe);
 
     ASSERT_EQ(g.NodeCount(), 25);
@@ -85,7 +85,11 @@ TEST(GridGraphScan, WalkableFlagsHeightsAndDroppedConnections) {
     EXPECT_FLOAT_EQ(g.Node(3, 3).position.y, 2.0f);
     EXPECT_FLOAT_EQ(probe.feet[g.Node(3, 3).index - 1].y, 2.0f);  // the foot stands on the hit (one hole before it)
 
-    struct Link { int x, z, dx, dz; bool open; const char* why; };
+    struct Link {
+        int x, z, dx, dz;
+        bool open;
+        const char* why;
+    };
     const Link links[] = {
         {2, 2, 1, 0, true, "plain orthogonal"},
         {2, 2, -1, 1, true, "plain diagonal"},
@@ -177,11 +181,13 @@ TEST(GridGraphNearest, MatchesBruteForceOnTurnedGraphs) {
             std::mt19937 rng(1234);
             const int w = 13, d = 9;
             std::vector<bool> walkable(w * d);
-            for (size_t i = 0; i < walkable.size(); ++i) walkable[i] = static_cast<float>(rng() % 1000) >= density * 1000.0f;
+            for (size_t i = 0; i < walkable.size(); ++i)
+                walkable[i] = static_cast<float>(rng() % 1000) >= density * 1000.0f;
             g.SetWalkableGrid(w, d, walkable);
             for (int k = 0; k < 600; ++k) {
                 // Mostly over the grid (19.5 × 13.5 wu), some beyond it, at varied heights.
-                const Vector3 p{3.0f + static_cast<float>(rng() % 2801) / 100.0f - 14.0f, static_cast<float>(rng() % 7) - 3.0f,
+                const Vector3 p{3.0f + static_cast<float>(rng() % 2801) / 100.0f - 14.0f,
+                                static_cast<float>(rng() % 7) - 3.0f,
                                 -7.0f + static_cast<float>(rng() % 2801) / 100.0f - 14.0f};
                 for (bool walkableOnly : {false, true}) {
                     const int i = g.NearestNodeIndex(p, walkableOnly);

@@ -17,7 +17,7 @@ const char* kMap =
     "height 3\n"
     "width 4\n"
     "map\n"
-    ".G@T\r\n"   // Windows line ends are fine
+    ".G@T\r\n"  // Windows line ends are fine
     "...S\n"
     "WO..\n";
 
@@ -72,7 +72,11 @@ TEST(GridMapFile, ScenarioRowsAndTolerance) {
 }
 
 TEST(GridMapFile, MalformedFilesNameFileAndLine) {
-    struct Case { bool scenario; const char* text; const char* message; };
+    struct Case {
+        bool scenario;
+        const char* text;
+        const char* message;
+    };
     const Case cases[] = {
         {false, "", "bad.txt:0: expected 'type octile'"},
         {false, "type octile\nheight 2\nwidth x\nmap\n..\n..\n", "bad.txt:3: expected 'height N' or 'width N'"},

@@ -28,10 +28,9 @@ class PathAgentTest : public NavSceneTest {
 protected:
     // A character-sized walker, feet at `at`: a dynamic body with a capsule, or a bare object.
     PathAgent* SpawnWalker(const Vector3& at, bool body) {
-        const std::string components =
-            body ? R"({"type": "Rigidbody", "freezeRotation": true},
+        const std::string components = body ? R"({"type": "Rigidbody", "freezeRotation": true},
                       {"type": "CapsuleCollider", "radius": 0.5, "height": 2, "center": [0, 1, 0]},)"
-                 : "";
+                                            : "";
         GameObject* proto = LoadTemplateFromString(R"({"name": "Walker", "components": [)" + components +
                                                    R"({"type": "PathAgent", "speed": 5}]})");
         GameObject* go = engine().Instantiate(proto);
@@ -44,8 +43,7 @@ protected:
         const float start = Time::time();
         while (Time::time() - start < limit) {
             StepFrames(1);
-            if (closestToWall)
-                *closestToWall = std::min(*closestToWall, WallDistance(agent->transform()->position()));
+            if (closestToWall) *closestToWall = std::min(*closestToWall, WallDistance(agent->transform()->position()));
             if (agent->reachedEndOfPath()) break;
         }
         return Time::time() - start;

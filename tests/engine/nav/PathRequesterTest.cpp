@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "NavSceneTest.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/PathService.h"
-#include "NavSceneTest.h"
 
 namespace engine {
 namespace {
@@ -175,7 +175,6 @@ TEST_F(PathRequesterTest, RequestsAreServedInOrderWithinThePerStepBudget) {
     StepPhysics();
     EXPECT_EQ(order.size(), 6u);
 }
-
 
 // A budget of one expansion per step: the search across the wall is cut off
 // step after step and carries on where it was; the path is the one an

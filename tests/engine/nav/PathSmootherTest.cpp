@@ -32,7 +32,8 @@ TEST(PathSmoother, LPathByHand) {
     // A second pass pulls the corner's neighbours in too, symmetrically about
     // the corner: (0.9375, 0, 0.0625) and (1.9375, 0, 1.0625) are their targets.
     smoother.Apply(path);
-    ExpectPoints(path, {{0, 0, 0}, {0.984375f, 0, 0.015625f}, {1.78125f, 0, 0.21875f}, {1.984375f, 0, 1.015625f}, {2, 0, 2}});
+    ExpectPoints(path,
+                 {{0, 0, 0}, {0.984375f, 0, 0.015625f}, {1.78125f, 0, 0.21875f}, {1.984375f, 0, 1.015625f}, {2, 0, 2}});
 }
 
 TEST(PathSmoother, EndpointsStayAndSegmentsRespectTheLimit) {
@@ -49,7 +50,8 @@ TEST(PathSmoother, EndpointsStayAndSegmentsRespectTheLimit) {
         subdivideOnly.maxSegmentLength = maxLength;
         std::vector<Vector3> split = path;
         subdivideOnly.Apply(split);
-        for (size_t i = 1; i < split.size(); ++i) EXPECT_LE(Vector3::Distance(split[i - 1], split[i]), maxLength * 1.0001f);
+        for (size_t i = 1; i < split.size(); ++i)
+            EXPECT_LE(Vector3::Distance(split[i - 1], split[i]), maxLength * 1.0001f);
 
         PathSmoother smoother;
         smoother.maxSegmentLength = maxLength;

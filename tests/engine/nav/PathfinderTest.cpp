@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
+#include "NavSceneTest.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Quaternion.h"
-#include "NavSceneTest.h"
 
 namespace engine {
 namespace {
@@ -142,7 +142,8 @@ TEST_F(PathfinderTest, GraphRecordsAreReadAndCheckedFromTemplates) {
     EXPECT_FALSE(log().HasError());
 
     LoadTemplateFromString(R"({"name": "A*", "components": [{"type": "Pathfinder", "graphs": [
-        {"width": -3, "nodeSize": 0}]}]})", "bad-graph.json");
+        {"width": -3, "nodeSize": 0}]}]})",
+                           "bad-graph.json");
     EXPECT_TRUE(log().ContainsError("bad-graph.json"));
     EXPECT_TRUE(log().ContainsError("\"graphs\"[0].width"));
     EXPECT_TRUE(log().ContainsError("\"graphs\"[0].nodeSize"));

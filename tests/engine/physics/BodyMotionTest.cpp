@@ -107,7 +107,7 @@ TEST_F(BodyMotionTest, CharacterPushesAHingedDoorPastNinetyDegrees) {
         ASSERT_LT(Vector3::Distance(door->transform()->TransformPoint({-0.5f, 0, 0}), pivot), 0.1f) << "step " << i;
     }
     EXPECT_GT(widest, 90.0f);
-    EXPECT_LE(widest, 125.0f);  // the limit holds (with Bullet's softness)
+    EXPECT_LE(widest, 125.0f);                              // the limit holds (with Bullet's softness)
     EXPECT_GT(character->transform()->position().z, 2.0f);  // walked through the doorway
     // Swung round past the hinge line: the free end is now on the hinge's far side.
     EXPECT_LT(freeEndXAtWidest, -1.5f);
@@ -200,7 +200,8 @@ TEST_F(BodyMotionTest, SeededRunRepeatsExactly) {
     auto run = [this] {
         CreateFloor();
         for (int i = 0; i < 5; ++i)
-            CreateBox("Crate", {0.3f * static_cast<float>(i), 1.0f + 1.2f * static_cast<float>(i), 0}, {1, 1, 1}, 0, 1.0f);
+            CreateBox("Crate", {0.3f * static_cast<float>(i), 1.0f + 1.2f * static_cast<float>(i), 0}, {1, 1, 1}, 0,
+                      1.0f);
         GameObject* character = Character({-3, 0, 0}, {6, 0, 0.5f});
         Door({4, 1.6f, 0});
         StepFixed(150);

@@ -55,7 +55,7 @@ TEST_F(ContactCallbackTest, TriggerEnterAndExitOncePerPassOnBothSides) {
 
 TEST_F(ContactCallbackTest, NoTriggerEventsWithoutABodyOnEitherSide) {
     GameObject* volume = CreateBox("Volume", {0, 1, 0}, {2, 2, 2}, 0, 0, true);
-    GameObject* crate = CreateBox("Crate", {0, 1, 0}, {1, 1, 1});  // static, inside the trigger
+    GameObject* crate = CreateBox("Crate", {0, 1, 0}, {1, 1, 1});                         // static, inside the trigger
     GameObject* ball = CreateSphere("Ball", {0, 1, 0.5f}, 0.3f, 0, 0, /*trigger=*/true);  // static trigger too
     StepFixed(3);
     EXPECT_EQ(Log(volume)->journal.size(), 0u);
@@ -71,7 +71,13 @@ TEST_F(ContactCallbackTest, NoTriggerEventsWithoutABodyOnEitherSide) {
 }
 
 TEST_F(ContactCallbackTest, LeavingTheWorldWhileInsideEndsTheContactAtOnce) {
-    enum class How { DisableTrigger, DisableWalkerCollider, DeactivateWalker, DestroyTriggerNow, DestroyTriggerAtFrameEnd };
+    enum class How {
+        DisableTrigger,
+        DisableWalkerCollider,
+        DeactivateWalker,
+        DestroyTriggerNow,
+        DestroyTriggerAtFrameEnd
+    };
     struct Case {
         const char* what;
         How how;

@@ -44,10 +44,8 @@ TEST_F(LayerCollisionTest, SwitchingAPairOffLetsThroughOnlyThatLayer) {
         GameObject* wall = CreateBox("Wall", {0, 1.5f, 5}, {6, 3, 1}, c.wallLayer);
         GameObject* player = Player();
         StepFixed(100);
-        if (c.passes)
-            EXPECT_GT(Z(player), 6.0f);
-        else
-            EXPECT_NEAR(Z(player), 4.5f - 0.8f, 0.05f);
+        if (c.passes) EXPECT_GT(Z(player), 6.0f);
+        else EXPECT_NEAR(Z(player), 4.5f - 0.8f, 0.05f);
         DestroyImmediate(wall);
         DestroyImmediate(player);
     }

@@ -43,19 +43,53 @@ TEST_F(PhysicsQueryTest, ClosestHitFollowsMaskTriggersAndDistance) {
     };
     const Vector3 o{0, 1, 0};
     const Case cases[] = {
-        {"every layer: the trigger first", o, Physics::Infinity, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Trigger", 2.5f},
+        {"every layer: the trigger first", o, Physics::Infinity, Physics::AllLayers, QueryTriggerInteraction::UseGlobal,
+         "Trigger", 2.5f},
         {"triggers ignored", o, Physics::Infinity, Physics::AllLayers, QueryTriggerInteraction::Ignore, "InWall", 4.5f},
-        {"outer wall layer only", o, Physics::Infinity, Bit(kOutWall), QueryTriggerInteraction::UseGlobal, "OutWall", 9.5f},
-        {"the capsule behind both walls", o, Physics::Infinity, Bit(kAI), QueryTriggerInteraction::UseGlobal, "AI", 14.5f},
-        {"two layers: the nearer", o, Physics::Infinity, Bit(kAI) | Bit(kOutWall), QueryTriggerInteraction::UseGlobal, "OutWall", 9.5f},
+        {"outer wall layer only", o, Physics::Infinity, Bit(kOutWall), QueryTriggerInteraction::UseGlobal, "OutWall",
+         9.5f},
+        {"the capsule behind both walls", o, Physics::Infinity, Bit(kAI), QueryTriggerInteraction::UseGlobal, "AI",
+         14.5f},
+        {"two layers: the nearer", o, Physics::Infinity, Bit(kAI) | Bit(kOutWall), QueryTriggerInteraction::UseGlobal,
+         "OutWall", 9.5f},
         {"empty mask", o, Physics::Infinity, 0u, QueryTriggerInteraction::UseGlobal, "", 0},
         {"too short", o, 4.0f, Bit(kInWall), QueryTriggerInteraction::UseGlobal, "", 0},
         {"just long enough", o, 4.6f, Bit(kInWall), QueryTriggerInteraction::UseGlobal, "InWall", 4.5f},
-        {"starts inside the inner wall: reports what lies beyond", {0, 1, 5}, Physics::Infinity, Bit(kInWall) | Bit(kOutWall), QueryTriggerInteraction::UseGlobal, "OutWall", 4.5f},
-        {"starts inside the only wall on the mask", {0, 1, 5}, Physics::Infinity, Bit(kInWall), QueryTriggerInteraction::UseGlobal, "", 0},
-        {"starts inside the trigger", {0, 1, 3}, Physics::Infinity, Physics::AllLayers, QueryTriggerInteraction::Collide, "InWall", 1.5f},
-        {"starts inside the capsule", {0, 1, 15}, Physics::Infinity, Bit(kAI), QueryTriggerInteraction::UseGlobal, "", 0},
-        {"starts just before the wall's face", {0, 1, 4.49f}, Physics::Infinity, Bit(kInWall), QueryTriggerInteraction::UseGlobal, "InWall", 0.01f},
+        {"starts inside the inner wall: reports what lies beyond",
+         {0, 1, 5},
+         Physics::Infinity,
+         Bit(kInWall) | Bit(kOutWall),
+         QueryTriggerInteraction::UseGlobal,
+         "OutWall",
+         4.5f},
+        {"starts inside the only wall on the mask",
+         {0, 1, 5},
+         Physics::Infinity,
+         Bit(kInWall),
+         QueryTriggerInteraction::UseGlobal,
+         "",
+         0},
+        {"starts inside the trigger",
+         {0, 1, 3},
+         Physics::Infinity,
+         Physics::AllLayers,
+         QueryTriggerInteraction::Collide,
+         "InWall",
+         1.5f},
+        {"starts inside the capsule",
+         {0, 1, 15},
+         Physics::Infinity,
+         Bit(kAI),
+         QueryTriggerInteraction::UseGlobal,
+         "",
+         0},
+        {"starts just before the wall's face",
+         {0, 1, 4.49f},
+         Physics::Infinity,
+         Bit(kInWall),
+         QueryTriggerInteraction::UseGlobal,
+         "InWall",
+         0.01f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,11 +150,31 @@ TEST_F(PhysicsQueryTest, AllHitsComeNearestFirst) {
         const char* expected;
     };
     const Case cases[] = {
-        {"everything along the ray", {0, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, 8, "Trigger InWall OutWall AI"},
+        {"everything along the ray",
+         {0, 1, 0},
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         8,
+         "Trigger InWall OutWall AI"},
         {"triggers ignored", {0, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::Ignore, 8, "InWall OutWall AI"},
-        {"a small buffer keeps the nearest", {0, 1, 0}, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, 2, "Trigger InWall"},
-        {"walls only", {0, 1, 0}, Bit(kInWall) | Bit(kOutWall), QueryTriggerInteraction::UseGlobal, 8, "InWall OutWall"},
-        {"from inside the inner wall", {0, 1, 5}, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, 8, "OutWall AI"},
+        {"a small buffer keeps the nearest",
+         {0, 1, 0},
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         2,
+         "Trigger InWall"},
+        {"walls only",
+         {0, 1, 0},
+         Bit(kInWall) | Bit(kOutWall),
+         QueryTriggerInteraction::UseGlobal,
+         8,
+         "InWall OutWall"},
+        {"from inside the inner wall",
+         {0, 1, 5},
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         8,
+         "OutWall AI"},
         {"nothing on the mask", {0, 1, 0}, Bit(kFloor), QueryTriggerInteraction::UseGlobal, 8, ""},
     };
     for (const Case& c : cases) {
@@ -147,11 +201,29 @@ TEST_F(PhysicsQueryTest, OverlapSphereReportsEachColliderOnceIntoTheBuffer) {
         std::vector<std::string> expected;  // in any order
     };
     const Case cases[] = {
-        {"trigger and wall", {0, 1.5f, 4}, 1.0f, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, 10, {"Trigger", "InWall"}},
+        {"trigger and wall",
+         {0, 1.5f, 4},
+         1.0f,
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         10,
+         {"Trigger", "InWall"}},
         {"triggers ignored", {0, 1.5f, 4}, 1.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore, 10, {"InWall"}},
         {"mask picks the wall", {0, 1.5f, 4}, 1.0f, Bit(kInWall), QueryTriggerInteraction::UseGlobal, 10, {"InWall"}},
-        {"the floor as well", {0, 0.5f, 4}, 1.0f, Bit(kInWall) | Bit(kFloor), QueryTriggerInteraction::UseGlobal, 10, {"InWall", "Floor"}},
-        {"the capsule of a body", {0.9f, 1, 15}, 0.5f, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, 10, {"AI"}},
+        {"the floor as well",
+         {0, 0.5f, 4},
+         1.0f,
+         Bit(kInWall) | Bit(kFloor),
+         QueryTriggerInteraction::UseGlobal,
+         10,
+         {"InWall", "Floor"}},
+        {"the capsule of a body",
+         {0.9f, 1, 15},
+         0.5f,
+         Physics::AllLayers,
+         QueryTriggerInteraction::UseGlobal,
+         10,
+         {"AI"}},
         {"in the open", {0, 1.5f, 7.5f}, 1.0f, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, 10, {}},
         {"mask without them", {0, 1.5f, 4}, 1.0f, Bit(kAI), QueryTriggerInteraction::UseGlobal, 10, {}},
     };
@@ -240,7 +312,8 @@ TEST_F(RayPrecisionTest, DownwardRaysFindATurnedBoxTopExactly) {
         float yaw;
     };
     // A small block and a level-sized thin floor, square and turned.
-    const Case cases[] = {{{10, 1, 10}, 0}, {{10, 1, 10}, 30}, {{10, 1, 10}, 45}, {{44, 0.2f, 44}, 0}, {{44, 0.2f, 44}, 45}};
+    const Case cases[] = {
+        {{10, 1, 10}, 0}, {{10, 1, 10}, 30}, {{10, 1, 10}, 45}, {{44, 0.2f, 44}, 0}, {{44, 0.2f, 44}, 45}};
     for (const Case& c : cases) {
         GameObject* box = CreateBox("Slab", {0, 1 - c.size.y / 2, 0}, c.size);
         box->transform()->SetRotation(Quaternion::Euler(0, c.yaw, 0));

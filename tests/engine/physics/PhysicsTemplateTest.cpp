@@ -1,8 +1,8 @@
 // The physics components' editor fields, read from templates under their exact names and copied by Instantiate.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsTestContext.h"
 
@@ -87,7 +87,8 @@ TEST_F(PhysicsTemplateTest, FieldsLoadUnderTheirEditorNames) {
 TEST_F(PhysicsTemplateTest, CharacterTemplateStandsOnItsCapsule) {
     // The game's character template: a capsule of radius 0.8 and total height 3 centred at 1.4.
     CreateFloor();
-    GameObject* role = Instantiate(Resources::LoadPrefab("Tamblewick/Prefabs/Role/Role"), {0, 1, 0}, Quaternion::identity());
+    GameObject* role =
+        Instantiate(Resources::LoadPrefab("Tamblewick/Prefabs/Role/Role"), {0, 1, 0}, Quaternion::identity());
     ASSERT_NE(role, nullptr);
     StepFixed(100);
     EXPECT_NEAR(role->transform()->position().y, 0.1f, 0.03f);  // the capsule's bottom is 0.1 below its origin

@@ -25,9 +25,7 @@ TEST(RunStatsTest, NoFramesOrNoTimeGiveZeroesNotNaN) {
               "stats: frames=0 fps=0.0 draw_calls_max=0 draw_calls_mean=0.0 triangles_max=0 peak_rss_mb=0.0");
 }
 
-TEST(RunStatsTest, PeakMemoryOfThisProcessIsReported) {
-    EXPECT_GT(RunStats::PeakRssMb(), 1.0);
-}
+TEST(RunStatsTest, PeakMemoryOfThisProcessIsReported) { EXPECT_GT(RunStats::PeakRssMb(), 1.0); }
 
 }  // namespace
 }  // namespace engine

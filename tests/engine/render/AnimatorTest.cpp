@@ -96,7 +96,8 @@ TEST_F(AnimatorTest, BadControllerEntriesAreReportedAndSkipped) {
     LogCapture capture;
     auto c = AnimatorController::FromJsonText(R"({"parameters": ["State"],
         "states": [{"when": {"Mood": 1}, "clip": "dance"}],
-        "clips": {"walk": {"length": 0, "tracks": {"Leg": {"rotation": [[0, "up"]]}}}}})", "role.anim.json", "role");
+        "clips": {"walk": {"length": 0, "tracks": {"Leg": {"rotation": [[0, "up"]]}}}}})",
+                                              "role.anim.json", "role");
     ASSERT_TRUE(c);
     EXPECT_TRUE(capture.ContainsError("\"Mood\""));
     EXPECT_TRUE(capture.ContainsError("\"dance\""));

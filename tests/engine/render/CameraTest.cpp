@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "support/EngineFixture.h"
 
@@ -70,7 +70,8 @@ TEST_F(CameraTest, ScreenRayAndViewportPointInvertTheProjection) {
         Vector3 toP = p - r.origin;
         float along = Vector3::Dot(toP, r.direction);
         EXPECT_LT((toP - r.direction * along).magnitude(), 1e-3f);
-        EXPECT_NEAR(Vector3::Dot(r.origin - cam->transform()->position(), cam->transform()->forward()), cam->nearClipPlane, 1e-3f);
+        EXPECT_NEAR(Vector3::Dot(r.origin - cam->transform()->position(), cam->transform()->forward()),
+                    cam->nearClipPlane, 1e-3f);
         Vector3 back = cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p));
         EXPECT_LT(Vector3::Distance(back, p), 1e-3f);
     }

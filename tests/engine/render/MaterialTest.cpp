@@ -1,11 +1,11 @@
 // Material files, their properties and copies; broken content falls back with one error line.
 #include <gtest/gtest.h>
 
+#include "engine/content/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture.h"
-#include "engine/content/Resources.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
@@ -100,7 +100,8 @@ TEST_F(MaterialTest, BrokenContentLogsTheFileAndFallsBack) {
 
 TEST_F(MaterialTest, SpritesComeFromPicturesAndNamedAtlasRegions) {
     WritePng("UI/skins.png", 64, 32);
-    assets_.Write("UI/skins.atlas.json", R"({"texture": "UI/skins", "sprites": {"cat": [0, 0, 16, 8], "dog": [16, 8, 32, 24],
+    assets_.Write("UI/skins.atlas.json",
+                  R"({"texture": "UI/skins", "sprites": {"cat": [0, 0, 16, 8], "dog": [16, 8, 32, 24],
         "broken": [1, 2]}})");
     auto atlas = Resources::Load<SpriteAtlas>("UI/skins");
     ASSERT_TRUE(atlas);

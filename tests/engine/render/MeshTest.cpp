@@ -13,8 +13,8 @@ TEST(MeshTest, PrimitivesAreClosedOutwardFacingShapesOfUnitSize) {
         const char* name;
         Vector3 size;  // bounds
     };
-    const Case cases[] = {{"cube", {1, 1, 1}},     {"sphere", {1, 1, 1}},   {"capsule", {1, 2, 1}},
-                          {"cylinder", {1, 2, 1}}, {"cone", {1, 1, 1}},     {"roundedCube", {1, 1, 1}},
+    const Case cases[] = {{"cube", {1, 1, 1}},     {"sphere", {1, 1, 1}}, {"capsule", {1, 2, 1}},
+                          {"cylinder", {1, 2, 1}}, {"cone", {1, 1, 1}},   {"roundedCube", {1, 1, 1}},
                           {"plane", {10, 0, 10}},  {"quad", {1, 1, 0}}};
     for (const auto& c : cases) {
         auto m = Mesh::Primitive(c.name);
@@ -33,12 +33,13 @@ TEST(MeshTest, PrimitivesAreClosedOutwardFacingShapesOfUnitSize) {
             // Clockwise seen from the front (left-handed): Cross(b - a, c - a) is the front normal.
             Vector3 face = Vector3::Cross(b - a, cc - a);
             Vector3 centroid = (a + b + cc) / 3.0f;
-            Vector3 out = std::string(c.name) == "plane" ? Vector3::up()
+            Vector3 out = std::string(c.name) == "plane"  ? Vector3::up()
                           : std::string(c.name) == "quad" ? Vector3::back()
                                                           : centroid - m->bounds().center;
             if (face.sqrMagnitude() > 1e-12f && Vector3::Dot(face, out) <= 0) ++inward;
             for (int k = 0; k < 3; ++k)
-                if (Vector3::Dot(n[t[i + k]], out) < -1e-3f || std::abs(n[t[i + k]].magnitude() - 1) > 1e-3f) ++badNormals;
+                if (Vector3::Dot(n[t[i + k]], out) < -1e-3f || std::abs(n[t[i + k]].magnitude() - 1) > 1e-3f)
+                    ++badNormals;
         }
         EXPECT_EQ(inward, 0) << c.name << ": triangles facing inwards";
         EXPECT_EQ(badNormals, 0) << c.name << ": normals pointing in or not unit length";

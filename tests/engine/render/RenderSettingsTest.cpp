@@ -19,7 +19,8 @@ protected:
 };
 
 TEST_F(RenderSettingsTest, SceneSettingsSetFogAndAmbientAndTheNextSceneResetsThem) {
-    assets_.Write("Scenes/Foggy.json", R"({"settings": {"fog": true, "fogColor": "#336699", "fogStart": 20, "fogEnd": 120,
+    assets_.Write("Scenes/Foggy.json",
+                  R"({"settings": {"fog": true, "fogColor": "#336699", "fogStart": 20, "fogEnd": 120,
         "ambient": [0.5, 0.4, 0.3], "background": [0.1, 0.2, 0.3]}, "objects": []})");
     assets_.Write("Scenes/Plain.json", R"({"objects": []})");
     assets_.Write("Scenes/Odd.json", R"({"settings": {"fog": "yes", "fogEnd": 90}, "objects": []})");

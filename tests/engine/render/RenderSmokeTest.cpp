@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -58,10 +58,9 @@ TEST(RenderSmokeTest, DrawsLitFoggedBoxesAndChineseText) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     test::TempDir dir{"tamblewick-shot"};
     const std::string shot = dir.path() + "/frame.png";
-    std::vector<Probe> probes = {{"red box", {-2, 0.5f, 4}}, {"green box", {2, 0.5f, 4}}, {"blue box", {0, 0.5f, 8}},
-                                 {"far box in fog", {0, 1.5f, 60}},
-                                 {"green top face", {2, 1.24f, 4}},
-                                 {"green left face", {1.26f, 0.5f, 4}}};
+    std::vector<Probe> probes = {{"red box", {-2, 0.5f, 4}},        {"green box", {2, 0.5f, 4}},
+                                 {"blue box", {0, 0.5f, 8}},        {"far box in fog", {0, 1.5f, 60}},
+                                 {"green top face", {2, 1.24f, 4}}, {"green left face", {1.26f, 0.5f, 4}}};
     Rect textRect;
     Color fogColor{0.6f, 0.65f, 0.7f, 1};
 

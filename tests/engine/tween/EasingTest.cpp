@@ -16,29 +16,20 @@ struct EaseCase {
 
 // s = 1.70158 for the Back curves; 1.525 s for InOutBack.
 const EaseCase kEaseCases[] = {
-    {Ease::Linear, 0.25f, 0.25f},
-    {Ease::InSine, 0.5f, 0.29289322f},      // 1 - cos(π/4)
-    {Ease::OutSine, 0.5f, 0.70710678f},     // sin(π/4)
-    {Ease::InOutSine, 0.25f, 0.14644661f},  // (1 - cos(π/4)) / 2
-    {Ease::InQuad, 0.5f, 0.25f},
-    {Ease::OutQuad, 0.5f, 0.75f},
-    {Ease::OutQuad, 0.25f, 0.4375f},
-    {Ease::InOutQuad, 0.25f, 0.125f},
-    {Ease::InOutQuad, 0.75f, 0.875f},
-    {Ease::InCubic, 0.5f, 0.125f},
-    {Ease::OutCubic, 0.5f, 0.875f},
-    {Ease::InOutCubic, 0.25f, 0.0625f},
-    {Ease::InOutCubic, 0.75f, 0.9375f},
-    {Ease::InCirc, 0.6f, 0.2f},          // 1 - sqrt(1 - 0.36)
-    {Ease::OutCirc, 0.2f, 0.6f},         // sqrt(1 - 0.64)
-    {Ease::OutCirc, 0.5f, 0.8660254f},   // sqrt(0.75)
-    {Ease::InOutCirc, 0.25f, 0.0669873f},
-    {Ease::InOutCirc, 0.75f, 0.9330127f},
-    {Ease::InBack, 0.5f, -0.0876975f},   // 2.70158 / 8 - 1.70158 / 4
-    {Ease::OutBack, 0.5f, 1.0876975f},
-    {Ease::OutBack, 0.75f, 1.0641366f},
-    {Ease::InOutBack, 0.25f, -0.0996818f},
-    {Ease::InOutBack, 0.75f, 1.0996818f},
+    {Ease::Linear, 0.25f, 0.25f},          {Ease::InSine, 0.5f, 0.29289322f},  // 1 - cos(π/4)
+    {Ease::OutSine, 0.5f, 0.70710678f},                                        // sin(π/4)
+    {Ease::InOutSine, 0.25f, 0.14644661f},                                     // (1 - cos(π/4)) / 2
+    {Ease::InQuad, 0.5f, 0.25f},           {Ease::OutQuad, 0.5f, 0.75f},
+    {Ease::OutQuad, 0.25f, 0.4375f},       {Ease::InOutQuad, 0.25f, 0.125f},
+    {Ease::InOutQuad, 0.75f, 0.875f},      {Ease::InCubic, 0.5f, 0.125f},
+    {Ease::OutCubic, 0.5f, 0.875f},        {Ease::InOutCubic, 0.25f, 0.0625f},
+    {Ease::InOutCubic, 0.75f, 0.9375f},    {Ease::InCirc, 0.6f, 0.2f},  // 1 - sqrt(1 - 0.36)
+    {Ease::OutCirc, 0.2f, 0.6f},                                        // sqrt(1 - 0.64)
+    {Ease::OutCirc, 0.5f, 0.8660254f},                                  // sqrt(0.75)
+    {Ease::InOutCirc, 0.25f, 0.0669873f},  {Ease::InOutCirc, 0.75f, 0.9330127f},
+    {Ease::InBack, 0.5f, -0.0876975f},  // 2.70158 / 8 - 1.70158 / 4
+    {Ease::OutBack, 0.5f, 1.0876975f},     {Ease::OutBack, 0.75f, 1.0641366f},
+    {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.75f, 1.0996818f},
 };
 
 TEST(EasingTest, CurvesMatchTheirClosedForms) {

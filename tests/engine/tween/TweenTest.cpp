@@ -149,7 +149,12 @@ TEST_F(TweenTest, EachEndingCallsOnCompleteAsOftenAsItShould) {
         {"killed", [](Tween& tw) { tw.Kill(); }, 0, 3},
         {"killed completing", [](Tween& tw) { tw.Kill(true); }, 1, 4},
         {"killed by target", [](Tween&) { Tweens::Kill(GameObject::Find("box")->transform()); }, 0, 3},
-        {"killed twice", [](Tween& tw) { tw.Kill(true); tw.Kill(true); }, 1, 4},
+        {"killed twice",
+         [](Tween& tw) {
+             tw.Kill(true);
+             tw.Kill(true);
+         },
+         1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -171,9 +176,8 @@ TEST_F(TweenTest, EachEndingCallsOnCompleteAsOftenAsItShould) {
 TEST_F(TweenTest, AutoKillOffKeepsACompletedTweenForRestart) {
     Transform* t = Box();
     int completions = 0;
-    Tween tw = DOScale(t, Vector3(4, 4, 4), 0.5f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] {
-        ++completions;
-    });
+    Tween tw =
+        DOScale(t, Vector3(4, 4, 4), 0.5f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] { ++completions; });
     StepTo(1);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(tw.IsActive());
@@ -227,7 +231,8 @@ TEST_F(TweenTest, TimeScaleFreezesScaledTweensButNotUnscaledOnes) {
     DOScale(unscaled, Vector3(4, 4, 4), 1).SetEase(Ease::Linear).SetUpdate(true);
     int realCalls = 0, scaledCalls = 0;
     DOVirtual::DelayedCall(0.25f, [&] { ++realCalls; });
-    DOVirtual::DelayedCall(0.25f, [&] { ++scaledCalls; }, /*ignoreTimeScale=*/false);
+    DOVirtual::DelayedCall(
+        0.25f, [&] { ++scaledCalls; }, /*ignoreTimeScale=*/false);
     Time::SetTimeScale(0);
     StepTo(0.5f);
     EXPECT_EQ(scaled->localScale(), Vector3(2, 2, 2));
@@ -299,8 +304,8 @@ TEST_F(TweenTest, LocalRotationTakesTheShortWayOrTheFullAngle) {
         float time, fastYaw, beyondYaw;
     };
     const Sample samples[] = {
-        {0.125f, -11.25f, 90}, {0.25f, -22.5f, 180}, {0.375f, -33.75f, -90},
-        {0.5f, -45, 0}, {0.625f, -56.25f, 90}, {1, -90, 0},
+        {0.125f, -11.25f, 90}, {0.25f, -22.5f, 180},  {0.375f, -33.75f, -90},
+        {0.5f, -45, 0},        {0.625f, -56.25f, 90}, {1, -90, 0},
     };
     for (const Sample& s : samples) {
         SCOPED_TRACE(s.time);
@@ -316,7 +321,8 @@ TEST_F(TweenTest, TiltedSpinTurnsThreeHundredFiftyNineDegreesPerLoop) {
     const float tilt = 35;
     t->SetLocalEulerAngles({tilt, 0, 0});
     DOLocalRotate(t, Vector3(tilt, 359, 0), 5, RotateMode::FastBeyond360).SetEase(Ease::Linear).SetLoops(-1);
-    for (auto [time, yaw] : {std::pair{2.5f, 179.5f}, std::pair{5.0f + 1.25f, 89.75f}, std::pair{10.0f + 3.75f, 269.25f}}) {
+    for (auto [time, yaw] :
+         {std::pair{2.5f, 179.5f}, std::pair{5.0f + 1.25f, 89.75f}, std::pair{10.0f + 3.75f, 269.25f}}) {
         SCOPED_TRACE(time);
         StepTo(time);
         EXPECT_LT(Quaternion::Angle(t->localRotation(), Quaternion::Euler(tilt, yaw, 0)), 0.05f);
@@ -440,9 +446,8 @@ TEST_F(TweenTest, CallbacksMayChainAndKillTweens) {
     auto get = [bar] { return bar->value; };
     auto set = [bar](float v) { bar->value = v; };
     Tweens::To(bar, get, set, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
-        DOVirtual::DelayedCall(2, [&] {
-            Tweens::To(bar, get, set, 90, 0.5f).SetEase(Ease::Linear).OnComplete([&] { hidden = true; });
-        });
+        DOVirtual::DelayedCall(
+            2, [&] { Tweens::To(bar, get, set, 90, 0.5f).SetEase(Ease::Linear).OnComplete([&] { hidden = true; }); });
     });
     struct Sample {
         float time, value;

@@ -13,9 +13,11 @@ namespace engine {
 namespace {
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto side = [](Vector2 p1, Vector2 p2, Vector2 p3) { return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y); };
+    auto side = [](Vector2 p1, Vector2 p2, Vector2 p3) {
+        return (p1.x - p3.x) * (p2.y - p3.y) - (p2.x - p3.x) * (p1.y - p3.y);
+    };
     float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -48,14 +50,15 @@ TEST_F(ImageFillTest, Radial360FromTheTopClockwise) {
         bool covered;
     };
     const Case cases[] = {
-        {0.25f, 10, true},  {0.25f, 80, true},  {0.25f, 100, false}, {0.25f, 350, false},
-        {0.5f, 170, true},  {0.5f, 190, false}, {0.75f, 260, true},  {0.75f, 280, false},
-        {0.3f, 100, true},  {0.3f, 115, false},  // 108° ends between the corners
-        {1.0f, 359, true},  {0.0f, 10, false},
+        {0.25f, 10, true}, {0.25f, 80, true},  {0.25f, 100, false}, {0.25f, 350, false},
+        {0.5f, 170, true}, {0.5f, 190, false}, {0.75f, 260, true},  {0.75f, 280, false},
+        {0.3f, 100, true}, {0.3f, 115, false},  // 108° ends between the corners
+        {1.0f, 359, true}, {0.0f, 10, false},
     };
     for (const auto& c : cases) {
         img->fillAmount = c.amount;
-        EXPECT_EQ(Covered(*img, Clock(c.probeDegrees)), c.covered) << "amount " << c.amount << " at " << c.probeDegrees << "°";
+        EXPECT_EQ(Covered(*img, Clock(c.probeDegrees)), c.covered)
+            << "amount " << c.amount << " at " << c.probeDegrees << "°";
     }
     // Counter-clockwise mirrors it.
     img->fillClockwise = false;

@@ -33,12 +33,13 @@ TEST(CanvasScalerTest, ScaleFactorBlendsWidthAndHeightRatios) {
         float match, factor;
     };
     const Case cases[] = {
-        {1080, 1920, 0.5f, 1.0f}, {540, 960, 0.5f, 0.5f},   {720, 1280, 0.5f, 2.0f / 3.0f},
-        {1080, 960, 0.0f, 1.0f},  {1080, 960, 1.0f, 0.5f},  {1080, 960, 0.5f, 0.70710678f},  // geometric mean
-        {0, 1920, 0.5f, 1.0f},  // no screen yet: unscaled
+        {1080, 1920, 0.5f, 1.0f}, {540, 960, 0.5f, 0.5f},  {720, 1280, 0.5f, 2.0f / 3.0f},
+        {1080, 960, 0.0f, 1.0f},  {1080, 960, 1.0f, 0.5f}, {1080, 960, 0.5f, 0.70710678f},  // geometric mean
+        {0, 1920, 0.5f, 1.0f},                                                              // no screen yet: unscaled
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(Canvas::ScaleFactorFor(c.w, c.h, {1080, 1920}, c.match), c.factor, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(Canvas::ScaleFactorFor(c.w, c.h, {1080, 1920}, c.match), c.factor, 1e-4f)
+            << c.w << "x" << c.h << " match " << c.match;
 }
 
 TEST_F(RectTransformTest, LayoutTable) {
@@ -56,7 +57,14 @@ TEST_F(RectTransformTest, LayoutTable) {
         {"stretched full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, 1, {0, 0, 540, 960}},
         {"stretched with a 20-unit margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, 1, {10, 10, 520, 940}},
         {"top bar 150 high", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, 1, {0, 885, 540, 75}},
-        {"scaled 2 about a centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, 2, {170, 430, 200, 100}},
+        {"scaled 2 about a centre pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         2,
+         {170, 430, 200, 100}},
         {"scaled 0.5 about a corner pivot", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}, 0.5f, {50, 50, 50, 25}},
     };
     for (const auto& c : cases) {

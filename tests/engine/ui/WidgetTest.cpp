@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -212,7 +212,8 @@ TEST_F(WidgetTest, GridPlacesActiveChildrenInCells) {
     g->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     g->constraintCount = 2;
     std::vector<RectTransform*> kids;
-    for (int i = 0; i < 4; ++i) kids.push_back(static_cast<RectTransform*>(Rect("cell", grid, 0, 0, 1, 1)->transform()));
+    for (int i = 0; i < 4; ++i)
+        kids.push_back(static_cast<RectTransform*>(Rect("cell", grid, 0, 0, 1, 1)->transform()));
     kids[1]->gameObject()->SetActive(false);  // skipped: the next child takes its cell
     UISystem::Get().LayoutNow();
     // Grid top-left is (290, 1360); cell (1, 0) starts 5 + 110 to the right and 7 down.
@@ -228,7 +229,8 @@ namespace {
 
 // Panels are written as templates: every widget reads its editor fields, enums by name or number.
 TEST_F(WidgetTest, APanelTemplateBuildsEveryWidget) {
-    GameObject* proto = LoadTemplateFromString(R"({"name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    GameObject* proto = LoadTemplateFromString(
+        R"({"name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
       "components": [{"type": "CanvasGroup", "alpha": 0.5}, {"type": "GridLayoutGroup", "cellSize": [200, 80], "constraint": "FixedColumnCount", "constraintCount": 2}],
       "children": [
         {"name": "Bar", "rect": {"sizeDelta": [300, 40]}, "components": [
@@ -261,10 +263,12 @@ TEST_F(WidgetTest, APanelTemplateBuildsEveryWidget) {
     auto* stick = panel->transform()->Find("Stick")->gameObject()->GetComponent<Joystick>();
     EXPECT_EQ(stick->joystickType, Joystick::Type::Floating);
     // The grid placed the six children in two columns of 200 × 80 (a pixel per unit here).
-    EXPECT_EQ(static_cast<RectTransform*>(panel->transform()->Find("Stick"))->screenRect(), engine::Rect(200, 1920 - 240, 200, 80));
+    EXPECT_EQ(static_cast<RectTransform*>(panel->transform()->Find("Stick"))->screenRect(),
+              engine::Rect(200, 1920 - 240, 200, 80));
 
     log().Clear();
-    LoadTemplateFromString(R"({"name": "Bad", "rect": {}, "components": [{"type": "Text", "alignment": "Middle"}]})", "bad.json");
+    LoadTemplateFromString(R"({"name": "Bad", "rect": {}, "components": [{"type": "Text", "alignment": "Middle"}]})",
+                           "bad.json");
     ASSERT_EQ(log().Errors().size(), 1u);
     EXPECT_NE(log().Errors()[0].find("\"alignment\" must be one of UpperLeft"), std::string::npos) << log().Errors()[0];
 }

@@ -9,15 +9,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/core/Screen.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/FootPrint.h"
 #include "game/characters/RoleController.h"
@@ -65,7 +65,8 @@ TEST_F(CharacterContentTest, CatalogueReferencesUsedInPlayAreSet) {
     ASSERT_NE(pm->peopleAtlas, nullptr);
     std::ifstream in(std::string(TAMBLEWICK_ASSET_DIR) + "/Tamblewick/Config/people.json");
     const nlohmann::json skins = nlohmann::json::parse(in);
-    for (const auto& s : skins) EXPECT_NE(pm->peopleAtlas->GetSprite(s["Name"].get<std::string>()), nullptr) << s["Name"];
+    for (const auto& s : skins)
+        EXPECT_NE(pm->peopleAtlas->GetSprite(s["Name"].get<std::string>()), nullptr) << s["Name"];
 
     // The cage effect is an item that names its prisoner.
     ASSERT_TRUE(pm->cagePfb);
@@ -97,9 +98,15 @@ TEST_F(CharacterContentTest, CharacterFootprintAndItemTemplatesCarryWhatTheCodeF
     EXPECT_GT(print->GetComponent<engine::ParticleSystem>()->duration, 0);
 
     const std::pair<const char*, ItemType> items[] = {
-        {"Gold", ItemType::Gold},       {"GoldBrick", ItemType::GoldBrick}, {"Teleport", ItemType::Teleport},
-        {"WaterSpot", ItemType::WaterSpot}, {"Key", ItemType::Key},       {"Accelerate", ItemType::Accelerate},
-        {"Through", ItemType::Through}, {"Invisible", ItemType::Invisible}, {"WaterPool", ItemType::WaterPool},
+        {"Gold", ItemType::Gold},
+        {"GoldBrick", ItemType::GoldBrick},
+        {"Teleport", ItemType::Teleport},
+        {"WaterSpot", ItemType::WaterSpot},
+        {"Key", ItemType::Key},
+        {"Accelerate", ItemType::Accelerate},
+        {"Through", ItemType::Through},
+        {"Invisible", ItemType::Invisible},
+        {"WaterPool", ItemType::WaterPool},
     };
     for (const auto& [name, type] : items) {
         engine::GameObject* item = Load(std::string("Tamblewick/Prefabs/Item/") + name);
@@ -145,7 +152,8 @@ TEST_F(CharacterContentTest, GameSceneHasTheStickAndPresetsThatLookAlongMinusX) 
     CameraManager* cam = CameraManager::Instance();
     ASSERT_NE(cam, nullptr);
     // The stick's right is +z and its up is -x, so every preset faces -x for them to read as screen right and up.
-    for (const CameraViewInfo* v : {&cam->levelViewInfo, &cam->playerViewInfo, &cam->observeViewInfo, &cam->openSeekerViewInfo}) {
+    for (const CameraViewInfo* v :
+         {&cam->levelViewInfo, &cam->playerViewInfo, &cam->observeViewInfo, &cam->openSeekerViewInfo}) {
         engine::Vector3 f = engine::Quaternion::Euler(v->rotate) * engine::Vector3::forward();
         engine::Vector3 r = engine::Quaternion::Euler(v->rotate) * engine::Vector3::right();
         EXPECT_LT(f.x, -0.3f);

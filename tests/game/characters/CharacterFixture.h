@@ -6,20 +6,20 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/AIContrller.h"
 #include "game/characters/PlayerContrller.h"
 #include "game/core/EventUtil.h"
+#include "game/core/LevelDataResultEntity.h"
 #include "game/flow/GameFixture.h"
 #include "game/match/ItemObj.h"
-#include "game/core/LevelDataResultEntity.h"
 
 namespace Tamblewick::test {
 
@@ -34,7 +34,8 @@ struct BusLog {
     void OnRescued(const EventArg&) { ++rescued; }
     void OnEnd(const EventArg&) { ++endGame; }
     int Count(ItemEventType t) const {
-        return static_cast<int>(std::count_if(items.begin(), items.end(), [t](const auto& e) { return e.EventType == t; }));
+        return static_cast<int>(
+            std::count_if(items.begin(), items.end(), [t](const auto& e) { return e.EventType == t; }));
     }
 };
 
@@ -78,7 +79,8 @@ protected:
         if (level) engine::DestroyImmediate(level->gameObject());
         LevelCfg cfg = Cfg(3, 2);
         // A name per build: the resource cache keeps a template once loaded.
-        level = Build("Arena" + std::to_string(++builds_), LevelJson(People(c) + (extra.empty() ? "" : "," + extra)), cfg);
+        level =
+            Build("Arena" + std::to_string(++builds_), LevelJson(People(c) + (extra.empty() ? "" : "," + extra)), cfg);
         ASSERT_NE(level, nullptr);
         player = level->PlayerContrller();
         ASSERT_NE(player, nullptr);
@@ -86,6 +88,11 @@ protected:
         StepFrames(2);
     }
     engine::Vector3 At(const engine::Vector3& local) const { return origin + local; }
+    // Seekers handed out from now on carry no vision cone (tests of other behaviour, where a catch would end
+    // the match under them).
+    static void NoVision() {
+        if (PrefabsManager* pm = PrefabsManager::Instance()) pm->scanPfb = nullptr;
+    }
     AIContrller* Ai(int i) const { return level->aiControllers[i].get(); }
 
     // Sides handed out and the Prepare phase entered, without the delayed start of the game manager.

@@ -16,7 +16,8 @@ namespace {
 struct Heard {
     std::vector<ItemEventStruct> prints;
     void On(const EventArg& a) {
-        if (const ItemEventStruct* e = a.AsItemEvent(); e && e->EventType == ItemEventType::FootPrint) prints.push_back(*e);
+        if (const ItemEventStruct* e = a.AsItemEvent(); e && e->EventType == ItemEventType::FootPrint)
+            prints.push_back(*e);
     }
 };
 
@@ -31,8 +32,8 @@ protected:
         wearer->transform()->SetPosition(start);
     }
     FootPrint* Wear(bool isPeople, float time = 5) {
-        engine::GameObject* go =
-            PrefabsManager::Instance()->GetEffect(EffectType::FootPrint, wearer->transform()->position(), -1, wearer->transform());
+        engine::GameObject* go = PrefabsManager::Instance()->GetEffect(
+            EffectType::FootPrint, wearer->transform()->position(), -1, wearer->transform());
         FootPrint* f = go ? go->GetComponent<FootPrint>() : nullptr;
         if (f) f->SetRelease(engine::Color(0.2f, 0.4f, 0.9f, 1), time, isPeople);
         return f;

@@ -23,6 +23,7 @@ class PlayerContrllerTest : public CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
+        NoVision();
         BuildArena({{"Player", {-6, 0, -6}}, {"Seeker", {7, 0, 7}}});
     }
     // Horizontal displacement of the player over `steps` physics steps.
@@ -54,7 +55,8 @@ TEST_F(PlayerContrllerTest, KeysAndStickMoveAlongFixedWorldAxesAtFullSpeed) {
         {"keys right: +z", 1, 0, false, 0, 0, true, 0, 1},
         {"keys up: -x", 0, 1, false, 0, 0, true, -1, 0},
         {"stick up and right", 0, 0, true, 0.6f, 0.8f, true, -0.8f, 0.6f},
-        {"a key axis of 0.005 gives way to the stick, the other keeps its keys", 0.005f, 0.8f, true, 0.6f, 0, true, -0.8f, 0.6f},
+        {"a key axis of 0.005 gives way to the stick, the other keeps its keys", 0.005f, 0.8f, true, 0.6f, 0, true,
+         -0.8f, 0.6f},
         {"stick of length 0.09 stands", 0, 0, true, 0.09f, 0, false, 0, 0},
         {"stick of length 0.1 walks at full speed", 0, 0, true, 0.1f, 0, true, 0, 1},
     };
@@ -71,7 +73,8 @@ TEST_F(PlayerContrllerTest, KeysAndStickMoveAlongFixedWorldAxesAtFullSpeed) {
             EXPECT_LT(d.magnitude(), 0.01f);
             EXPECT_EQ(player->CurrentAnimState(), AnimState::Idle);
         } else {
-            EXPECT_NEAR(d.magnitude(), 10 * StepLength(), 0.05f * 10 * StepLength()) << "the push does not scale the speed";
+            EXPECT_NEAR(d.magnitude(), 10 * StepLength(), 0.05f * 10 * StepLength())
+                << "the push does not scale the speed";
             EXPECT_NEAR(d.normalized().x, c.dirX, 0.02f);
             EXPECT_NEAR(d.normalized().z, c.dirZ, 0.02f);
             EXPECT_EQ(player->CurrentAnimState(), AnimState::Walk);
@@ -151,8 +154,13 @@ TEST_F(PlayerContrllerTest, PowerUpsGrantedBeforePlayLastTheirFullTimeOfPlay) {
     engine::Animator* anim = player->GetComponent<engine::Animator>();
     const Case cases[] = {
         {"speed-up", [&] { player->UseAccItem(); }, [&] { return player->AccRemainingTime(); }, dm->AccTime,
-         [&] { return player->Speed() == dm->RoleActSpeed && player->AccTrailingObj()->activeSelf() && anim->speed == ratio; },
-         [&] { return player->Speed() == dm->RoleInitSpeed && !player->AccTrailingObj()->activeSelf() && anim->speed == 1; }},
+         [&] {
+             return player->Speed() == dm->RoleActSpeed && player->AccTrailingObj()->activeSelf() &&
+                    anim->speed == ratio;
+         },
+         [&] {
+             return player->Speed() == dm->RoleInitSpeed && !player->AccTrailingObj()->activeSelf() && anim->speed == 1;
+         }},
         {"through walls", [&] { player->UseThroughItem(); }, [&] { return player->ThroughTime(); }, dm->ThroughTime,
          [&] {
              return engine::Physics::GetIgnoreLayerCollision(Layer::Player, Layer::InWall) &&

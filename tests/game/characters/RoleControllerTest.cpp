@@ -9,11 +9,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/characters/CharacterFixture.h"
 #include "game/characters/FootPrint.h"
 #include "game/core/AnimParam.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameObjectPool.h"
-#include "game/characters/CharacterFixture.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(RoleControllerTest, ActivityFollowsTheLevelPhaseAndSide) {
 
     Prepare();
     StepFixed(10);
-    EXPECT_GT(engine::Vector3::Distance(player->transform()->position(), start), 1.0f) << "a hider walks in the count-down";
+    EXPECT_GT(engine::Vector3::Distance(player->transform()->position(), start), 1.0f)
+        << "a hider walks in the count-down";
     EXPECT_EQ(player->CurrentAnimState(), AnimState::Walk);
     EXPECT_EQ(Ai(0)->CurrentAnimState(), AnimState::Facepalm) << "seekers cover their eyes";
 
@@ -131,6 +132,7 @@ TEST_F(RoleControllerTest, DustEventOncePerChangeIntoWalkAndOnlyForHiders) {
         bool playerSeeks;
         int expected;
     };
+    NoVision();
     for (const Case& c : {Case{"hider", false, 2}, Case{"seeker", true, 0}}) {
         SCOPED_TRACE(c.what);
         BuildArena({{"Player", {0, 0, -8}}, {"A", {-7, 0, 7}}});
@@ -143,20 +145,19 @@ TEST_F(RoleControllerTest, DustEventOncePerChangeIntoWalkAndOnlyForHiders) {
         EXPECT_EQ(player->CurrentAnimState(), AnimState::Idle);
         Axes(1, 0);
         StepFixed(3);
-        EXPECT_EQ(bus.Count(ItemEventType::Dust), c.expected);
-        for (const auto& e : bus.items) {
-            if (e.EventType == ItemEventType::Dust) {
-                EXPECT_EQ(e.Id, player->RandomId());
-            }
-        }
+        // The computer hider walks too: only the player's own dust counts here.
+        int own = 0;
+        for (const auto& e : bus.items)
+            if (e.EventType == ItemEventType::Dust && e.Id == player->RandomId()) ++own;
+        EXPECT_EQ(own, c.expected);
         Axes(0, 0);
     }
 }
 
 TEST_F(RoleControllerTest, CaughtHiderCallsTheFirstNearbyHiderAfterTheCoolDownUnlessThePlayerSeeks) {
     // aiControllers: the seeker, A far away, C near B, then B who gets caught.
-    BuildArena({{"Player", {0, 0, -8}}, {"Seeker", {-8, 0, 8}}, {"A", {-8, 0, -8}}, {"C", {7, 0, 2}},
-                {"B", {7, 0, 7}}});
+    BuildArena(
+        {{"Player", {0, 0, -8}}, {"Seeker", {-8, 0, 8}}, {"A", {-8, 0, -8}}, {"C", {7, 0, 2}}, {"B", {7, 0, 7}}});
     Play();
     AIContrller* near = Ai(2);
     AIContrller* caught = Ai(3);
@@ -277,7 +278,8 @@ TEST_F(RoleControllerTest, HidingPlaceLiesBehindAnInnerWallOrIsNone) {
         if (p == engine::Vector3::zero()) continue;
         ++found;
         engine::Vector3 toScan = scan - p;
-        EXPECT_TRUE(engine::Physics::Raycast(p, toScan, toScan.magnitude(), 1u << Layer::InWall)) << "seen from the scan point";
+        EXPECT_TRUE(engine::Physics::Raycast(p, toScan, toScan.magnitude(), 1u << Layer::InWall))
+            << "seen from the scan point";
         EXPECT_NEAR(p.y, origin.y, 0.6f) << "a walkable node on the floor";
     }
     EXPECT_GT(found, 0);
@@ -295,17 +297,20 @@ TEST_F(RoleControllerTest, HidingPlaceComesFromTheFarthestInnerWallAlongTheRay) 
         for (int side = 0; side < 4; ++side) {
             const bool alongX = side < 2;
             const float sign = side % 2 == 0 ? 1.0f : -1.0f;
-            const engine::Vector3 pos = alongX ? engine::Vector3(0, 1.5f, sign * d) : engine::Vector3(sign * d, 1.5f, 0);
-            const engine::Vector3 scale = alongX ? engine::Vector3(2 * d + 1, 3, 0.5f) : engine::Vector3(0.5f, 3, 2 * d + 1);
+            const engine::Vector3 pos =
+                alongX ? engine::Vector3(0, 1.5f, sign * d) : engine::Vector3(sign * d, 1.5f, 0);
+            const engine::Vector3 scale =
+                alongX ? engine::Vector3(2 * d + 1, 3, 0.5f) : engine::Vector3(0.5f, 3, 2 * d + 1);
             walls += std::string(walls.empty() ? "" : ",") + R"({"name": "W", "layer": 11, "position": )" + Vec(pos) +
                      R"(, "scale": )" + Vec(scale) + R"(, "components": [{"type": "BoxCollider"}]})";
         }
-    const std::string json = R"({"name": "Rings", "components": [{"type": "LevelController"}], "children": [
+    const std::string json =
+        R"({"name": "Rings", "components": [{"type": "LevelController"}], "children": [
         {"name": "FloorObjs", "children": [{"name": "Floor", "layer": 17, "position": [0, -0.1, 0], "scale": [40, 0.2, 40],
            "components": [{"type": "BoxCollider"}]}]},
-        {"name": "WallObjs", "children": [)" + walls + R"(]},)" +
-                             People({RoleAt("Player", {0, 0, 1})}) +
-                             R"(, {"name": "A*", "components": [{"type": "Pathfinder", "graphs": [{"width": 40, "depth": 40,
+        {"name": "WallObjs", "children": [)" +
+        walls + R"(]},)" + People({RoleAt("Player", {0, 0, 1})}) +
+        R"(, {"name": "A*", "components": [{"type": "Pathfinder", "graphs": [{"width": 40, "depth": 40,
            "nodeSize": 1, "obstacleMask": 6144, "groundMask": 131072}]}]}]})";
     LevelController* rings = Build("Rings", json, Cfg(4, 2));
     ASSERT_NE(rings, nullptr);

@@ -1,7 +1,9 @@
 // A match on a shipped level through the command-line start: the player walks, takes gold, swims.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
@@ -57,13 +59,17 @@ TEST_F(ShippedMatchTest, StartAsHiderWalksTakesGoldAndSwims) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->RolePlayType(), RolePlayType::People);
 
-    // Keys walk the character.
-    const engine::Vector3 before = player->transform()->position();
-    engine::Input::SimulateKey(engine::Key::W, true);
-    StepSeconds(0.5f);
-    engine::Input::SimulateKey(engine::Key::W, false);
-    StepSeconds(0.3f);
-    EXPECT_GT(engine::Vector3::Distance(before, player->transform()->position()), 1.0f);
+    // Keys walk the character; the start is random, so a wall may block some of the four ways.
+    float walked = 0;
+    for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D}) {
+        const engine::Vector3 before = player->transform()->position();
+        engine::Input::SimulateKey(key, true);
+        StepSeconds(0.5f);
+        engine::Input::SimulateKey(key, false);
+        StepSeconds(0.3f);
+        walked = std::max(walked, engine::Vector3::Distance(before, player->transform()->position()));
+    }
+    EXPECT_GT(walked, 1.0f);
 
     // A coin under the player raises the gold total the top bar counts to.
     DataManager* dm = DataManager::Instance();
@@ -104,6 +110,30 @@ TEST_F(ShippedMatchTest, StartAsSeekerWithTwoSeekersOnALevelWithPools) {
     player->transform()->SetPosition(pool->transform()->position());
     StepSeconds(0.1f);
     EXPECT_TRUE(player->IsInWater());
+    EXPECT_FALSE(log().HasError()) << log().Errors().front();
+}
+
+TEST_F(ShippedMatchTest, StartedMatchesEndBankPrintTheirLineAndTheNextOneStartsByItself) {
+    testing::internal::CaptureStdout();
+    LevelController* first = StartAs(GameStartupOptions::StartSide::Hider, 1);
+    ASSERT_NE(first, nullptr);
+    DataManager* dm = DataManager::Instance();
+    // The level time at most, the move-on delay and the next start's count-down.
+    StepSeconds(dm->LevelTime + 5.0f);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::smatch m;
+    const std::regex line(R"(match: level=(\d+) type=Normal side=hider seekers=1 caught=(\d+)/(\d+) result=(win|lose) )"
+                          R"(gold=(\d+) keys=(\d+) sim_s=([0-9.]+) speed=(\d+))");
+    ASSERT_TRUE(std::regex_search(out, m, line)) << out;
+    EXPECT_EQ(m[1], "0");
+    EXPECT_LE(std::stoi(m[2]), std::stoi(m[3]));
+    EXPECT_LE(std::stof(m[7]), dm->LevelTime + 0.05f) << "every match ends within the level time";
+    // Moved on: a match runs again, on the next level after a win, the same one after a loss.
+    LevelController* next = GameManager::Instance()->CurLevelCtrl();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->levelCfg().Order, m[4] == "win" ? 1 : 0);
+    EXPECT_TRUE(next->GameState() == LevelGameState::Prepare || next->GameState() == LevelGameState::Playing)
+        << "the next match under way";
     EXPECT_FALSE(log().HasError()) << log().Errors().front();
 }
 

@@ -29,8 +29,10 @@ TEST_F(AudioManagerTest, EachItemPlaysItsClipAtTheItem) {
         ItemType type;
         std::shared_ptr<engine::AudioClip> clip;
     };
-    const Case cases[] = {{ItemType::Gold, audio->goldClip},    {ItemType::GoldBrick, audio->keyClip},
-                          {ItemType::Key, audio->keyClip},      {ItemType::Cage, audio->cageClip},
+    const Case cases[] = {{ItemType::Gold, audio->goldClip},
+                          {ItemType::GoldBrick, audio->keyClip},
+                          {ItemType::Key, audio->keyClip},
+                          {ItemType::Cage, audio->cageClip},
                           {ItemType::Teleport, audio->cageClip}};  // other types replay the last clip
     int plays = 0;
     for (const Case& c : cases) {

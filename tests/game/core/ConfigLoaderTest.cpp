@@ -15,9 +15,7 @@ protected:
     void WriteTable(const std::string& name, const std::string& json) {
         assets_.Write("Tamblewick/Config/" + name + ".json", json);
     }
-    void UseTempAssets() {
-        UseAssetFolder(assets_.path());
-    }
+    void UseTempAssets() { UseAssetFolder(assets_.path()); }
 };
 
 TEST_F(ConfigLoaderTest, LevelTitlesComeFromTheirIdsAndTheCountIsLogged) {
@@ -58,7 +56,7 @@ TEST_F(ConfigLoaderTest, ThemesAreGroupedByLevelTypeInFileOrder) {
 
 struct BadTable {
     const char* name;
-    const char* table;     // nullptr: the file is missing
+    const char* table;  // nullptr: the file is missing
     const char* json;
     const char* fragment;  // of the one error line
 };
@@ -68,12 +66,16 @@ TEST_F(ConfigLoaderTest, ABadTableGivesOneErrorLineNamingTheFileAndWhere) {
         {"missing file", nullptr, "", "people.json: file not found"},
         {"malformed JSON", "people", "[\n {\"Id\": 1,, }\n]", "people.json: malformed JSON at line 2"},
         {"not an array", "people", R"({"Id": 1})", "people.json: must be a JSON array of records"},
-        {"record not an object", "people", R"([{"Id": 1}, 5])", "people.json: record [1]: a record must be a JSON object"},
+        {"record not an object", "people", R"([{"Id": 1}, 5])",
+         "people.json: record [1]: a record must be a JSON object"},
         {"wrong type", "people", R"([{"Id": 1}, {"Id": 2, "Price": "cheap"}])",
          "people.json: record [1]: \"Price\" must be a 32-bit integer"},
-        {"wrong list type", "people", R"([{"Id": 1, "Parts": [0, "head"]}])", "record [0]: \"Parts\" must be a list of 32-bit integers"},
-        {"repeated skin id", "people", R"([{"Id": 3}, {"Id": 4}, {"Id": 3}])", "people.json: record [2]: skin Id 3 is used twice"},
-        {"number beyond the double range", "people", R"([{"Id": 1e999}])", "people.json: malformed JSON at line 1, column 9"},
+        {"wrong list type", "people", R"([{"Id": 1, "Parts": [0, "head"]}])",
+         "record [0]: \"Parts\" must be a list of 32-bit integers"},
+        {"repeated skin id", "people", R"([{"Id": 3}, {"Id": 4}, {"Id": 3}])",
+         "people.json: record [2]: skin Id 3 is used twice"},
+        {"number beyond the double range", "people", R"([{"Id": 1e999}])",
+         "people.json: malformed JSON at line 1, column 9"},
         {"table of a number beyond range", "people", "[1e999]", "people.json: malformed JSON at line 1, column 2"},
     };
     for (const BadTable& c : cases) {

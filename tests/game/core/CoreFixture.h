@@ -20,7 +20,6 @@ namespace Tamblewick::test {
 // the ad SDK stand-in, the analytics session) belongs to the engine, so every test starts clean.
 class CoreFixture : public engine::test::EngineFixture {
 protected:
-
     // Skins 0 and 1 are free, 2 is cheap, 5 and 6 are the good ones (Quality > 1).
     static std::vector<PeopleSkinCfg> SmallSkinTable() {
         auto skin = [](int id, int quality, int price) {
@@ -43,9 +42,7 @@ protected:
     }
 
     // A new engine on the same data folder: the next start-up of the game.
-    void NextStartUp() {
-        RestartEngine(DefaultConfig());
-    }
+    void NextStartUp() { RestartEngine(DefaultConfig()); }
 };
 
 }  // namespace Tamblewick::test

@@ -11,8 +11,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/DebugText.h"
 #include "game/core/CoreFixture.h"
-#include "game/flow/UIManager.h"
 #include "game/core/LevelDataResultEntity.h"
+#include "game/flow/UIManager.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -296,26 +296,33 @@ TEST_F(DataManagerTest, BadMembersFallBackOneByOne) {
     const Case cases[] = {
         {R"("Gold":12.0)", nullptr, [](const PlayerDataEntity& p) { EXPECT_EQ(p.Gold, 12); }},
         {R"("Gold":12.5)", "\"Gold\" must be a whole number", [](const PlayerDataEntity& p) { EXPECT_EQ(p.Gold, 0); }},
-        {R"("Gold":"lots")", "\"Gold\" must be a whole number", [](const PlayerDataEntity& p) { EXPECT_EQ(p.Gold, 0); }},
+        {R"("Gold":"lots")", "\"Gold\" must be a whole number",
+         [](const PlayerDataEntity& p) { EXPECT_EQ(p.Gold, 0); }},
         {R"("Gold":1e300)", "\"Gold\" is out of range",
          [](const PlayerDataEntity& p) { EXPECT_EQ(p.Gold, std::numeric_limits<int>::max()); }},
         {R"("Gold":-5)", "\"Gold\" is out of range", [](const PlayerDataEntity& p) { EXPECT_EQ(p.Gold, 0); }},
         {R"("Level":-1)", "\"Level\" is out of range", [](const PlayerDataEntity& p) { EXPECT_EQ(p.Level, 0); }},
-        {R"("Level":-2147483648)", "\"Level\" is out of range", [](const PlayerDataEntity& p) { EXPECT_EQ(p.Level, 0); }},
+        {R"("Level":-2147483648)", "\"Level\" is out of range",
+         [](const PlayerDataEntity& p) { EXPECT_EQ(p.Level, 0); }},
         {R"("Key":-9999999999)", "\"Key\" is out of range",
          [](const PlayerDataEntity& p) { EXPECT_EQ(p.Key, std::numeric_limits<int>::min()); }},
-        {R"("Volume":1e39)", "\"Volume\" is out of range", [](const PlayerDataEntity& p) { EXPECT_EQ(p.Volume, 1.0f); }},
+        {R"("Volume":1e39)", "\"Volume\" is out of range",
+         [](const PlayerDataEntity& p) { EXPECT_EQ(p.Volume, 1.0f); }},
         {R"("JoystickSize":-3)", "\"JoystickSize\" is out of range",
          [](const PlayerDataEntity& p) { EXPECT_EQ(p.JoystickSize, 0.0f); }},
         {R"("HasBuyNOAds":1)", "\"HasBuyNOAds\" must be true or false",
          [](const PlayerDataEntity& p) { EXPECT_FALSE(p.HasBuyNOAds); }},
         {R"("AdItem":77)", "\"AdItem\" is not an item number",
          [](const PlayerDataEntity& p) { EXPECT_EQ(p.AdItem, ItemType::None); }},
-        {R"("Pets":{"a":1})", "\"Pets\" must be a list", [](const PlayerDataEntity& p) { EXPECT_TRUE(p.Pets->empty()); }},
+        {R"("Pets":{"a":1})", "\"Pets\" must be a list",
+         [](const PlayerDataEntity& p) { EXPECT_TRUE(p.Pets->empty()); }},
         {R"("Pets":[4,"x",5.5,3e9,5])", "\"Pets\" has 3 entries",
-         [](const PlayerDataEntity& p) { EXPECT_EQ(*p.Pets, (std::vector<int>{4, 5})); }},
+         [](const PlayerDataEntity& p) {
+             EXPECT_EQ(*p.Pets, (std::vector<int>{4, 5}));
+         }},
         {R"("Name":"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN")",
-         "\"Name\" is longer than 64 characters", [](const PlayerDataEntity& p) { EXPECT_EQ(p.Name, std::string(64, 'N')); }},
+         "\"Name\" is longer than 64 characters",
+         [](const PlayerDataEntity& p) { EXPECT_EQ(p.Name, std::string(64, 'N')); }},
     };
     int aside = 0;
     for (const Case& c : cases) {
@@ -360,7 +367,8 @@ TEST_F(DataManagerTest, AMissingSkinListOrAHugeDocumentKeepsTheRest) {
     EXPECT_TRUE(log().ContainsError("larger than 1 MB"));
     EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.unreadable.2"), huge);
     EXPECT_EQ(data->PlayerData.Gold, 5);
-    EXPECT_EQ(data->PlayerData.Skins.size(), PlayerDataEntity::MaxListLength + 1) << "the first entries, then skin 0 given free";
+    EXPECT_EQ(data->PlayerData.Skins.size(), PlayerDataEntity::MaxListLength + 1)
+        << "the first entries, then skin 0 given free";
     EXPECT_LT(engine::PlayerPrefs::GetString("PlayerData").size(), PlayerDataEntity::MaxDocumentBytes);
 }
 

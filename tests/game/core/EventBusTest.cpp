@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "game/core/CoreFixture.h"
 #include "game/core/EventSender.h"
 #include "game/core/EventUtil.h"
-#include "game/core/CoreFixture.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -118,7 +118,9 @@ class Subscriber : public engine::Component {
 public:
     std::vector<std::string>* calls = nullptr;
     std::function<void()> onPrepare;
-    void OnEnable() override { EventUtil::AddListener(GameEventType::Prepare, EventHandler::Bind(this, &Subscriber::OnPrepare)); }
+    void OnEnable() override {
+        EventUtil::AddListener(GameEventType::Prepare, EventHandler::Bind(this, &Subscriber::OnPrepare));
+    }
     void OnDisable() override {
         EventUtil::RemoveListener(GameEventType::Prepare, EventHandler::Bind(this, &Subscriber::OnPrepare));
     }
@@ -202,7 +204,9 @@ TEST_F(GameEventBusTest, ArgumentsCarryTheirKind) {
 class CarelessSubscriber : public engine::Component {
 public:
     int* heard = nullptr;
-    void Awake() override { EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &CarelessSubscriber::OnEnd)); }
+    void Awake() override {
+        EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &CarelessSubscriber::OnEnd));
+    }
     void OnEnd() { ++*heard; }
 };
 

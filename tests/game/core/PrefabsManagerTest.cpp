@@ -31,7 +31,8 @@ TEST_F(PrefabsManagerTest, TypesWithoutATemplateCreateNothing) {
 TEST_F(PrefabsManagerTest, EffectsStayUnlessTimedAndKeepTheirWorldPositionUnderAParent) {
     auto* parent = engine::GameObject::Create("Level");
     parent->transform()->SetPosition({10, 0, 0});
-    engine::Ref<engine::GameObject> kept = catalogue->CreateEffect(EffectType::Victory, {1, 2, 3}, -1, parent->transform());
+    engine::Ref<engine::GameObject> kept =
+        catalogue->CreateEffect(EffectType::Victory, {1, 2, 3}, -1, parent->transform());
     engine::Ref<engine::GameObject> timed = catalogue->CreateEffect(EffectType::Victory, {0, 0, 0}, 3);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->name, "Victory(Clone)");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/content/Resources.h"
@@ -49,16 +49,31 @@ TEST_F(ShippedContentTest, TablesTunablesPetsAndTheWholeCatalogueLoadCleanly) {
     // Tunables: the template carries every value of the designers' file.
     nlohmann::json tunables;
     ASSERT_TRUE(engine::Resources::LoadJson("Tamblewick/Data/DataManagerTunables", tunables));
-    const std::map<std::string, double> numbers{
-        {"LevelTime", data->LevelTime}, {"AwardLevelTime", data->AwardLevelTime}, {"AwardTurnTime", data->AwardTurnTime},
-        {"Salvation", data->Salvation}, {"CaughtGold", data->CaughtGold}, {"BossLevel", data->BossLevel},
-        {"MinPeopleNum", data->MinPeopleNum}, {"GoldCoin", data->GoldCoin}, {"GoldBrick", data->GoldBrick},
-        {"AccTime", data->AccTime}, {"ThroughTime", data->ThroughTime}, {"InvTime", data->InvTime},
-        {"FootPrintTime", data->FootPrintTime}, {"AdKey", data->AdKey}, {"AdLevelTime", data->AdLevelTime},
-        {"RoleInitSpeed", data->RoleInitSpeed}, {"RoleActSpeed", data->RoleActSpeed}, {"BossSpeed", data->BossSpeed},
-        {"AISeekerSenseDis", data->AISeekerSenseDis}, {"FootPrintDis", data->FootPrintDis},
-        {"ObserveSenseDis", data->ObserveSenseDis}, {"WaitTime", data->WaitTime}, {"CaughtCoolTime", data->CaughtCoolTime},
-        {"RescuedCoolTime", data->RescuedCoolTime}, {"KeyRewardCons", data->KeyRewardCons}};
+    const std::map<std::string, double> numbers{{"LevelTime", data->LevelTime},
+                                                {"AwardLevelTime", data->AwardLevelTime},
+                                                {"AwardTurnTime", data->AwardTurnTime},
+                                                {"Salvation", data->Salvation},
+                                                {"CaughtGold", data->CaughtGold},
+                                                {"BossLevel", data->BossLevel},
+                                                {"MinPeopleNum", data->MinPeopleNum},
+                                                {"GoldCoin", data->GoldCoin},
+                                                {"GoldBrick", data->GoldBrick},
+                                                {"AccTime", data->AccTime},
+                                                {"ThroughTime", data->ThroughTime},
+                                                {"InvTime", data->InvTime},
+                                                {"FootPrintTime", data->FootPrintTime},
+                                                {"AdKey", data->AdKey},
+                                                {"AdLevelTime", data->AdLevelTime},
+                                                {"RoleInitSpeed", data->RoleInitSpeed},
+                                                {"RoleActSpeed", data->RoleActSpeed},
+                                                {"BossSpeed", data->BossSpeed},
+                                                {"AISeekerSenseDis", data->AISeekerSenseDis},
+                                                {"FootPrintDis", data->FootPrintDis},
+                                                {"ObserveSenseDis", data->ObserveSenseDis},
+                                                {"WaitTime", data->WaitTime},
+                                                {"CaughtCoolTime", data->CaughtCoolTime},
+                                                {"RescuedCoolTime", data->RescuedCoolTime},
+                                                {"KeyRewardCons", data->KeyRewardCons}};
     EXPECT_EQ(numbers.size() + 3, tunables.size()) << "every tunable is compared";
     for (const auto& [name, value] : numbers) EXPECT_FLOAT_EQ(value, tunables.at(name).get<double>()) << name;
     EXPECT_EQ(data->SpecialItemOrder, tunables.at("SpecialItemOrder").get<std::string>());
@@ -77,7 +92,8 @@ TEST_F(ShippedContentTest, TablesTunablesPetsAndTheWholeCatalogueLoadCleanly) {
     // Skins name existing materials and part models; every part has a slot.
     for (const PeopleSkinCfg& skin : catalogue->PeopleConfigEntities) {
         EXPECT_EQ(catalogue->GetPlayerPeopleMaterial(skin.Name)->name, skin.Name);
-        for (const std::string& part : skin.PartModelNames) EXPECT_NE(catalogue->GetPeoplePartPfb(part), nullptr) << part;
+        for (const std::string& part : skin.PartModelNames)
+            EXPECT_NE(catalogue->GetPeoplePartPfb(part), nullptr) << part;
         EXPECT_EQ(skin.Parts.size(), skin.PartModelNames.size()) << skin.Name;
     }
     // Themes name existing materials of their families and a background.

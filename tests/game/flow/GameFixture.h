@@ -80,7 +80,9 @@ protected:
 
     // --- level templates
 
-    void WriteLevel(const std::string& name, const std::string& json) { assets_.Write(std::string(kLevelFolder) + name + ".json", json); }
+    void WriteLevel(const std::string& name, const std::string& json) {
+        assets_.Write(std::string(kLevelFolder) + name + ".json", json);
+    }
 
     // Writes the template under `name` and has the game manager build it from the record.
     LevelController* Build(const std::string& name, const std::string& json, LevelCfg cfg) {

@@ -58,7 +58,8 @@ class MissingManagerTest : public GameStartupTest, public ::testing::WithParamIn
 TEST_P(MissingManagerTest, StartUpStopsWithTheErrorAndTheGameGoesOn) {
     const MissingManagerCase c = GetParam();
     engine::GameObject* proto = LoadTemplateFromString(
-        std::string(R"({"name": "GameManager", "components": [{"type": "GameManager"}], "children": [)") + c.children + "]}");
+        std::string(R"({"name": "GameManager", "components": [{"type": "GameManager"}], "children": [)") + c.children +
+        "]}");
     ASSERT_NE(proto, nullptr);
     GameManager* gm = engine::Instantiate(proto)->GetComponent<GameManager>();
 
@@ -114,8 +115,8 @@ TEST_F(GameStartupTest, LoadingScreenShowsProgressAndBringsUpTheGame) {
 
 TEST(LoadingLabelTest, ProgressInTheShortestFormOfTheSingleProduct) {
     const std::pair<float, const char*> cases[] = {
-        {0.7f, "加载进度: 70%"},     {0.9f, "加载进度: 90%"},   {0.1f, "加载进度: 10%"}, {0.125f, "加载进度: 12.5%"},
-        {0.3f, "加载进度: 30.000002%"},  // 0.3f × 100 rounds to the float just above 30
+        {0.7f, "加载进度: 70%"},     {0.9f, "加载进度: 90%"},        {0.1f, "加载进度: 10%"},
+        {0.125f, "加载进度: 12.5%"}, {0.3f, "加载进度: 30.000002%"},  // 0.3f × 100 rounds to the float just above 30
         {0.0f, "加载进度: 0%"},
     };
     for (const auto& [progress, label] : cases) EXPECT_EQ(LoadingManager::ProgressLabel(progress), label) << progress;

@@ -42,8 +42,10 @@ TEST_F(CameraManagerTest, EasesAFrameTimeShareOfTheWayAndJumpsOnLongFrames) {
         StepFrames(1, c.frame);
         const engine::Vector3 desired = target->position() + cam->playerViewInfo.position;
         EXPECT_NEAR(engine::Vector3::Distance(CamPos(), desired * c.share), 0, 1e-3f);
-        const float full = engine::Quaternion::Angle(engine::Quaternion::identity(), engine::Quaternion::Euler(45, 0, 0));
-        EXPECT_NEAR(engine::Quaternion::Angle(cam->transform()->rotation(), engine::Quaternion::identity()), full * c.share, 0.2f);
+        const float full =
+            engine::Quaternion::Angle(engine::Quaternion::identity(), engine::Quaternion::Euler(45, 0, 0));
+        EXPECT_NEAR(engine::Quaternion::Angle(cam->transform()->rotation(), engine::Quaternion::identity()),
+                    full * c.share, 0.2f);
     }
 }
 
@@ -110,7 +112,8 @@ TEST_F(CameraFollowTest, EasesAfterTheWalkingPlayerAndSettlesOnItsPreset) {
     Axes(0, 0);
     StepSeconds(3.0f);
     EXPECT_LT(engine::Vector3::Distance(cam->transform()->position(),
-                                        player->transform()->position() + cam->playerViewInfo.position), 0.05f);
+                                        player->transform()->position() + cam->playerViewInfo.position),
+              0.05f);
 }
 
 }  // namespace

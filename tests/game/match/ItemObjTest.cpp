@@ -97,11 +97,14 @@ TEST_F(ItemObjTest, TeleportSendsOnlyTravellersThatDidNotJustArrive) {
     StepSeconds(0.4f);  // the camera has turned to the level; from Prepare on it follows the player
     Prepare();
     const engine::Vector3 a = At({-6, 0, 6}), b = At({6, 0, -6});
-    auto near = [&](const engine::Vector3& p) { return engine::Vector3::Distance(player->transform()->position(), p) < 0.5f; };
+    auto near = [&](const engine::Vector3& p) {
+        return engine::Vector3::Distance(player->transform()->position(), p) < 0.5f;
+    };
     StepSeconds(0.5f);
     Touch(player, a);
     EXPECT_TRUE(near(b)) << "sent from A to B";
-    EXPECT_LT(engine::Vector3::Distance(cam->transform()->position(), player->transform()->position() + cam->curViewInfo().position),
+    EXPECT_LT(engine::Vector3::Distance(cam->transform()->position(),
+                                        player->transform()->position() + cam->curViewInfo().position),
               0.2f)
         << "the camera jumps with the player";
     StepFixed(20);
@@ -134,8 +137,9 @@ TEST_F(ItemObjTest, WaterSpotGivesOnePrintingEmitterInItsColour) {
 }
 
 TEST_F(ItemObjTest, WaterPoolSwitchesSwimmingOnTheWayInAndOut) {
-    BuildArena({{"Player", {-8, 0, -8}}, {"A", {8, 0, 8}}},
-               Items({R"({"template": "Tamblewick/Prefabs/Item/WaterPool", "position": [0, 0, 0], "scale": [6, 2, 6]})"}));
+    BuildArena(
+        {{"Player", {-8, 0, -8}}, {"A", {8, 0, 8}}},
+        Items({R"({"template": "Tamblewick/Prefabs/Item/WaterPool", "position": [0, 0, 0], "scale": [6, 2, 6]})"}));
     Prepare();
     Touch(player, At({0, 0, 0}));
     EXPECT_TRUE(player->IsInWater());

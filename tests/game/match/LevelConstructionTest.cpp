@@ -78,10 +78,11 @@ TEST_P(PlayerByNameTest, TheChildNamedPlayerIsThePlayerWhereverItStands) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerByNameTest,
-                         ::testing::Values(PlayerByNameCase{{"Player", "A", "B"}, {"Player", "AI1", "AI2"}},
-                                           PlayerByNameCase{{"A", "Seeker", "Player", "B"}, {"AI0", "Seeker", "Player", "AI3"}},
-                                           PlayerByNameCase{{"A", "B", "Seeker", "Player"}, {"AI0", "AI1", "Seeker", "Player"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerByNameTest,
+    ::testing::Values(PlayerByNameCase{{"Player", "A", "B"}, {"Player", "AI1", "AI2"}},
+                      PlayerByNameCase{{"A", "Seeker", "Player", "B"}, {"AI0", "Seeker", "Player", "AI3"}},
+                      PlayerByNameCase{{"A", "B", "Seeker", "Player"}, {"AI0", "AI1", "Seeker", "Player"}}));
 
 TEST_F(LevelConstructionTest, WithoutAPlayerChildOneRandomChildBecomesThePlayer) {
     std::set<size_t> chosen;
@@ -141,18 +142,19 @@ TEST_P(KeptCountTest, EachGroupKeepsItsCountAtMostAll) {
     const auto [count, expected] = GetParam();
     std::vector<std::string> gold, bricks, doors, water;
     for (int i = 0; i < 4; ++i) {
-        gold.push_back(R"({"template": "Tamblewick/Prefabs/Item/Gold", "position": [)" + std::to_string(i * 2) + ", 0, 5]}");
+        gold.push_back(R"({"template": "Tamblewick/Prefabs/Item/Gold", "position": [)" + std::to_string(i * 2) +
+                       ", 0, 5]}");
         bricks.push_back(R"({"template": "Tamblewick/Prefabs/Item/GoldBrick"})");
         doors.push_back(Named("Door" + std::to_string(i)));
         water.push_back(Named("Water" + std::to_string(i)));
     }
     LevelCfg cfg = Cfg(3, 2);
     cfg.GoldNum = cfg.GoldBrickNum = cfg.DoorNum = cfg.WaterNum = count;
-    LevelController* level = Build("Level",
-                                   LevelJson(People({Named("Player")}) + "," + Group("GoldObjs", gold) + "," +
-                                             Group("GoldBrickObjs", bricks) + "," + Group("DoorObjs", doors) + "," +
-                                             Group("WaterSpotObjs", water)),
-                                   cfg);
+    LevelController* level = Build(
+        "Level",
+        LevelJson(People({Named("Player")}) + "," + Group("GoldObjs", gold) + "," + Group("GoldBrickObjs", bricks) +
+                  "," + Group("DoorObjs", doors) + "," + Group("WaterSpotObjs", water)),
+        cfg);
     ASSERT_NE(level, nullptr);
     for (const char* group : {"GoldObjs", "GoldBrickObjs", "DoorObjs", "WaterSpotObjs"})
         EXPECT_EQ(ActiveIn(level, group), expected) << group;
@@ -225,13 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ItemGroupTest,
     ::testing::Values(
         ItemCase{"DebugKeepsTen", true, "0", "0", 2, {}, {10, 10, 10, 10, 10}},
-        ItemCase{"DebugEvenWithFoundItems", true, "1", "1", 2, {ItemType::Key, ItemType::Accelerate}, {10, 10, 10, 10, 10}},
+        ItemCase{
+            "DebugEvenWithFoundItems", true, "1", "1", 2, {ItemType::Key, ItemType::Accelerate}, {10, 10, 10, 10, 10}},
         ItemCase{"NothingOnZeroDigits", false, "0", "0", 2, {}, {0, 0, 0, 0, 0}},
         ItemCase{"KeyWhenTheDigitIsOne", false, "0101", "0", 5, {}, {1, 0, 0, 0, 0}},
         ItemCase{"NoKeyOnAZeroDigit", false, "0101", "0", 6, {}, {0, 0, 0, 0, 0}},
         ItemCase{"NoSecondKeyAtTheSameIndex", false, "1", "0", 2, {ItemType::Key}, {0, 0, 0, 0, 0}},
-        ItemCase{"TeleportWhenThePowerUpsAreFound", false, "0", "1", 2,
-                 {ItemType::Accelerate, ItemType::Invisible, ItemType::Through}, {0, 1, 0, 0, 0}},
+        ItemCase{"TeleportWhenThePowerUpsAreFound",
+                 false,
+                 "0",
+                 "1",
+                 2,
+                 {ItemType::Accelerate, ItemType::Invisible, ItemType::Through},
+                 {0, 1, 0, 0, 0}},
         ItemCase{"OneSpecialItem", false, "1", "01", 3, {}, {1, -1}},
         ItemCase{"AwardLevelLeavesTheGroupsAlone", false, "1", "1", -1, {}, {12, 12, 12, 12, 12}}),
     [](const ::testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
@@ -242,11 +250,11 @@ TEST_F(LevelConstructionTest, SpecialItemKindIsDrawnAmongTheCandidates) {
     std::set<std::string> kinds;
     for (uint64_t seed = 1; seed <= 16; ++seed) {
         engine::Random::InitState(seed);
-        LevelController* level = Build("Level",
-                                       LevelJson(People({Named("Player")}) + "," + PlainGroup("TeleportObjs", 2) + "," +
-                                                 PlainGroup("AccObjs", 2) + "," + PlainGroup("InvisibleObjs", 2) + "," +
-                                                 PlainGroup("ThroughObjs", 2)),
-                                       Cfg(3, 2));
+        LevelController* level = Build(
+            "Level",
+            LevelJson(People({Named("Player")}) + "," + PlainGroup("TeleportObjs", 2) + "," + PlainGroup("AccObjs", 2) +
+                      "," + PlainGroup("InvisibleObjs", 2) + "," + PlainGroup("ThroughObjs", 2)),
+            Cfg(3, 2));
         ASSERT_NE(level, nullptr);
         int total = 0;
         for (const char* g : {"TeleportObjs", "AccObjs", "InvisibleObjs", "ThroughObjs"}) {
@@ -286,7 +294,8 @@ TEST_F(LevelConstructionTest, ReplaysTurnByMultiplesOf45WithScanPointsAndGraph) 
         engine::Random::InitState(seed);
         LevelCfg cfg = Cfg(3, 30);
         cfg.WaterNum = 5;
-        LevelController* level = Build("Level", LevelJson(People({Named("Player")}) + "," + PlainGroup("WaterSpotObjs", 5)), cfg);
+        LevelController* level =
+            Build("Level", LevelJson(People({Named("Player")}) + "," + PlainGroup("WaterSpotObjs", 5)), cfg);
         ASSERT_NE(level, nullptr);
         engine::Transform* root = level->transform();
         const float yaw = root->eulerAngles().y;
@@ -299,7 +308,8 @@ TEST_F(LevelConstructionTest, ReplaysTurnByMultiplesOf45WithScanPointsAndGraph) 
         // Scan points are read after the turn.
         ASSERT_EQ(level->scanPoints().size(), 2u);
         const engine::Vector3 expected[] = {root->TransformPoint({5, 1, 0}), root->TransformPoint({0, 1, -6})};
-        for (int i = 0; i < 2; ++i) EXPECT_LT(engine::Vector3::Distance(level->scanPoints()[i], expected[i]), 1e-3f) << i;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_LT(engine::Vector3::Distance(level->scanPoints()[i], expected[i]), 1e-3f) << i;
 
         // Replays keep 1 to 3 water spots whatever the record says.
         EXPECT_GE(ActiveIn(level, "WaterSpotObjs"), 1);
@@ -328,7 +338,8 @@ TEST_F(LevelConstructionTest, ReplaysOfBossLevelsAreNotTurned) {
         engine::Random::InitState(seed);
         LevelController* level = Build("Level", LevelJson(People({Named("Player"), Named("B")})), Cfg(5, 29));
         ASSERT_NE(level, nullptr);
-        EXPECT_LT(engine::Quaternion::Angle(level->transform()->rotation(), engine::Quaternion::identity()), 0.01f) << seed;
+        EXPECT_LT(engine::Quaternion::Angle(level->transform()->rotation(), engine::Quaternion::identity()), 0.01f)
+            << seed;
     }
 }
 
@@ -360,7 +371,8 @@ TEST_P(ThemeTest, WallsFloorsAndKeptDoorsWearTheTheme) {
     LevelCfg cfg = Cfg(3, c.order);
     cfg.DoorNum = 1;
     cfg.Foundation = "Square001";
-    LevelController* level = Build("Level", LevelJson(People({Named("Player")}) + "," + Group("DoorObjs", {door(0), door(1)})), cfg);
+    LevelController* level =
+        Build("Level", LevelJson(People({Named("Player")}) + "," + Group("DoorObjs", {door(0), door(1)})), cfg);
     ASSERT_NE(level, nullptr);
     PrefabsManager* pm = PrefabsManager::Instance();
 
@@ -376,12 +388,14 @@ TEST_P(ThemeTest, WallsFloorsAndKeptDoorsWearTheTheme) {
     check(MatOf(level, "FloorObjs/Floor"), c.floor, "build/floor/floor_grass", pm->floorMaterials, "floor");
     std::shared_ptr<engine::Material> keptDoor, droppedDoor;
     for (engine::Transform* d : level->transform()->Find("DoorObjs")->children())
-        (d->gameObject()->activeSelf() ? keptDoor : droppedDoor) = d->gameObject()->GetComponent<engine::MeshRenderer>()->material();
+        (d->gameObject()->activeSelf() ? keptDoor : droppedDoor) =
+            d->gameObject()->GetComponent<engine::MeshRenderer>()->material();
     check(keptDoor, c.door, "build/door/door_white", pm->doorMaterials, "kept door");
     EXPECT_EQ(droppedDoor, Mat("build/door/door_white"));
 
     // Slopes get their own copy drawn at 1900, second material too; the shared materials stay as loaded.
-    engine::MeshRenderer* slope = level->transform()->Find("WallObjs/Slope")->gameObject()->GetComponent<engine::MeshRenderer>();
+    engine::MeshRenderer* slope =
+        level->transform()->Find("WallObjs/Slope")->gameObject()->GetComponent<engine::MeshRenderer>();
     ASSERT_EQ(slope->materials.size(), 2u);
     if (c.order > 0) {
         std::shared_ptr<engine::Material> wall = MatOf(level, "WallObjs/Wall");
@@ -420,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "build/door/door_oak"},
                       ThemeCase{0, "wall_brick,floor_wood,door_oak", "template", "template", "template"},
                       ThemeCase{3, "wall_brick,,door_oak", "build/wall/wall_brick", "", "build/door/door_oak"},
-                      ThemeCase{3, "no_such_wall,floor_wood,door_oak", "", "build/floor/floor_wood", "build/door/door_oak"},
+                      ThemeCase{3, "no_such_wall,floor_wood,door_oak", "", "build/floor/floor_wood",
+                                "build/door/door_oak"},
                       ThemeCase{3, "wall_brick,floor_wood", "", "", ""}));
 
 // --- failures
@@ -436,7 +451,7 @@ TEST_F(LevelConstructionTest, SuccessfulBuildPointsTheCameraAtTheLevel) {
 
 struct BrokenLevelCase {
     const char* name;
-    std::string people;          // "" = no PeopleObjs group
+    std::string people;  // "" = no PeopleObjs group
     LevelType type;
     std::vector<int> themeGroups;  // theme table keys
     bool charactersMade;
@@ -470,11 +485,18 @@ TEST_P(BrokenLevelTest, ConstructionFailsWithTheErrorAndTheGameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLevelTest,
     ::testing::Values(BrokenLevelCase{"NoPeopleObjs", "", LevelType::Normal, {0, -1}, false},
-                      BrokenLevelCase{"EmptyPeopleObjs", R"({"name": "PeopleObjs"})", LevelType::Normal, {0, -1}, false},
-                      BrokenLevelCase{"NoNormalTheme", R"({"name": "PeopleObjs", "children": [{"name": "Player"}]})",
-                                      LevelType::Normal, {-1}, true},
-                      BrokenLevelCase{"NoBossTheme", R"({"name": "PeopleObjs", "children": [{"name": "Player"}, {}]})",
-                                      LevelType::Boss, {0}, true}),
+                      BrokenLevelCase{
+                          "EmptyPeopleObjs", R"({"name": "PeopleObjs"})", LevelType::Normal, {0, -1}, false},
+                      BrokenLevelCase{"NoNormalTheme",
+                                      R"({"name": "PeopleObjs", "children": [{"name": "Player"}]})",
+                                      LevelType::Normal,
+                                      {-1},
+                                      true},
+                      BrokenLevelCase{"NoBossTheme",
+                                      R"({"name": "PeopleObjs", "children": [{"name": "Player"}, {}]})",
+                                      LevelType::Boss,
+                                      {0},
+                                      true}),
     [](const ::testing::TestParamInfo<BrokenLevelCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

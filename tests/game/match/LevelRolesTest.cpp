@@ -6,8 +6,8 @@
 #include "engine/core/Random.h"
 #include "game/characters/AIContrller.h"
 #include "game/characters/PlayerContrller.h"
-#include "game/flow/GameFixture.h"
 #include "game/core/LevelDataResultEntity.h"
+#include "game/flow/GameFixture.h"
 
 namespace Tamblewick::test {
 namespace {

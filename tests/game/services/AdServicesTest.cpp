@@ -28,12 +28,13 @@ TEST_F(AdServicesTest, CreatingTheFacadeStartsBothSdksOnce) {
     sdk->Init();
     sdk->Init();
     EXPECT_EQ(LocalAdSdk::CountCalls("Init"), 1);
-    const std::vector<std::string> expected{"SetChannel",      "SetDebugLog",       "GetGDPRDataLevel",
-                                            "IsEUTraffic",     "GetUserLocation",   "Init",
+    const std::vector<std::string> expected{"SetChannel",        "SetDebugLog",      "GetGDPRDataLevel",
+                                            "IsEUTraffic",       "GetUserLocation",  "Init",
                                             "SetUpInterstitial", "SetUpRewardVideo", "SetUpBanner"};
     EXPECT_EQ(LocalAdSdk::calls(), expected);
-    for (const char* line : {"Developer init sdk", "Developer DataConsent: 2", "Developer isEUTrafic: False",
-                             "Developer callback didGetUserLocation(): 2", "Developer Develop callback SDK initSuccess"})
+    for (const char* line :
+         {"Developer init sdk", "Developer DataConsent: 2", "Developer isEUTrafic: False",
+          "Developer callback didGetUserLocation(): 2", "Developer Develop callback SDK initSuccess"})
         EXPECT_TRUE(log().ContainsInfo(line)) << line;
     EXPECT_EQ(LocalAdSdk::CountCalls("ShowGdprAuth"), 0) << "not in the EU";
     EXPECT_FALSE(engine::PlayerPrefs::GetString("DeviceId").empty()) << "the anonymous profile's key";

@@ -36,8 +36,8 @@ protected:
 
 TEST_F(TDManagerTest, LevelBuckets) {
     const std::pair<int, const char*> cases[] = {{0, "1关"},      {9, "10关"},     {10, "11-15关"}, {14, "11-15关"},
-                                                  {15, "16-20关"}, {19, "16-20关"}, {20, "21-30关"}, {29, "21-30关"},
-                                                  {30, "31--关"},  {200, "31--关"}};
+                                                 {15, "16-20关"}, {19, "16-20关"}, {20, "21-30关"}, {29, "21-30关"},
+                                                 {30, "31--关"},  {200, "31--关"}};
     for (const auto& [index, text] : cases) EXPECT_EQ(TDManager::GetLevelStr(index), text) << index;
     data->SetLevel(12);
     EXPECT_EQ(TDManager::GetLevelStr(), "11-15关") << "from the profile";

@@ -1,0 +1,157 @@
+#include "game/flow/PlayerInputBot.h"
+
+#include <algorithm>
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Vector2.h"
+#include "engine/nav/Path.h"
+#include "engine/nav/PathRequester.h"
+#include "engine/nav/Pathfinder.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "game/characters/PlayerContrller.h"
+#include "game/flow/UIManager.h"
+#include "game/match/LevelController.h"
+
+namespace Tamblewick {
+
+namespace {
+constexpr float kHiderReplan = 2.0f;    // a hider picks its next place this often [Units: s]
+constexpr float kSeekerReplan = 0.7f;   // a seeker re-aims at its prey this often [Units: s]
+constexpr float kReached = 0.8f;        // a corner this close is passed [Units: wu]
+constexpr float kFleeDistance = 12.0f;  // penalty of a hiding place beyond a seeker [Units: wu]
+constexpr int kHidingTries = 5;
+constexpr float kNotice = 5.0f;   // a seeking bot notices hiders this close [Units: wu]
+constexpr float kWander = 20.0f;  // a seeking bot wanders this far around the level's centre [Units: wu]
+constexpr float kThreat = 12.0f;  // a seeker this close makes a hider move on [Units: wu]
+constexpr int kThumb = 9;         // pointer id of the on-screen stick's thumb
+}  // namespace
+
+void PlayerInputBot::Awake() {
+    engine::PathRequester* req = GetComponent<engine::PathRequester>();
+    if (!req) req = gameObject()->AddComponent<engine::PathRequester>();
+    requester_ = req;
+}
+
+void PlayerInputBot::OnDisable() { Steer(engine::Vector3::zero()); }
+
+void PlayerInputBot::Steer(const engine::Vector3& d) {
+    // The character maps right to +z and up to -x.
+    const engine::Vector2 stick(d.z, -d.x);
+    UIManager* ui = useScreenStick ? UIManager::Instance() : nullptr;
+    engine::RectTransform* ring = ui && ui->variableJoystick ? ui->variableJoystick->background.get() : nullptr;
+    if (!ring) {
+        engine::Input::SimulateGamepadStick(stick);
+        return;
+    }
+    const engine::Rect r = ring->screenRect();
+    if (stick.magnitude() < 0.01f) {
+        if (thumbDown_) engine::Input::SimulatePointer(kThumb, thumbAt_, false);
+        thumbDown_ = false;
+        return;
+    }
+    // Down on the ring's centre first; the drag towards the direction follows from the next step on.
+    const engine::Vector2 at = thumbDown_ ? r.center() + stick * (r.width * 0.45f) : r.center();
+    engine::Input::SimulatePointer(kThumb, at, true);
+    thumbDown_ = true;
+    thumbAt_ = at;
+}
+
+void PlayerInputBot::OnPath(const engine::Path& p) {
+    corners_.assign(p.vectorPath.begin(), p.vectorPath.end());
+    next_ = 0;
+}
+
+void PlayerInputBot::Plan(LevelController& level, PlayerContrller& player) {
+    engine::PathRequester* req = requester_.get();
+    if (!req || !req->isActiveAndEnabled()) return;
+    const engine::Vector3 pos = player.transform()->position();
+    engine::Vector3 goal;
+    if (level.PlayerIsSeeker()) {
+        // Hiders out of sight are unseen on the screen: the bot goes for the nearest one it could notice,
+        // else wanders to a random spot, as a person sweeping the map would.
+        float best = kNotice;
+        for (const auto& ref : level.peopleCtlers) {
+            RoleController* h = ref.get();
+            if (!h || h->RolePlayState() == RolePlayState::Caught) continue;
+            const float d = engine::Vector3::Distance(h->transform()->position(), pos);
+            if (d < best) {
+                best = d;
+                goal = h->transform()->position();
+            }
+        }
+        if (goal == engine::Vector3::zero() && (corners_.empty() || next_ >= corners_.size())) {
+            const engine::Vector3 c = level.transform()->position();
+            const engine::Vector3 spot{c.x + engine::Random::Range(-kWander, kWander), pos.y,
+                                       c.z + engine::Random::Range(-kWander, kWander)};
+            if (engine::Pathfinder* pf = engine::Pathfinder::active()) goal = pf->GetNearest(spot, true);
+        }
+    } else {
+        // The best of a few hiding places: far from every seeker and not past one on the way.
+        float best = -1e9f;
+        for (int attempt = 0; attempt < kHidingTries; ++attempt) {
+            const engine::Vector3 q = level.GetFieldOfViewWall();
+            if (q == engine::Vector3::zero()) continue;
+            float score = 1e9f;
+            for (const auto& s : level.seekers) {
+                if (!s) continue;
+                const engine::Vector3 sp = s->transform()->position();
+                float v = engine::Vector3::Distance(sp, q);
+                const engine::Vector3 away = pos - sp, go = q - pos;
+                if (engine::Vector3::Dot(engine::Vector3(away.x, 0, away.z), engine::Vector3(go.x, 0, go.z)) < 0)
+                    v -= kFleeDistance;
+                score = std::min(score, v);
+            }
+            if (score > best) {
+                best = score;
+                goal = q;
+            }
+        }
+    }
+    if (goal == engine::Vector3::zero()) return;
+    req->StartPath(pos, goal, [this](const engine::Path& p) { OnPath(p); });
+}
+
+void PlayerInputBot::FixedUpdate() {
+    LevelController* level = nullptr;
+    PlayerContrller* player = GetComponent<PlayerContrller>();
+    if (player) level = player->levelController.get();
+    const LevelGameState state = level ? level->GameState() : LevelGameState::Init;
+    const bool moving =
+        player && (state == LevelGameState::Playing || (state == LevelGameState::Prepare && !level->PlayerIsSeeker()));
+    if (!moving) {
+        Steer(engine::Vector3::zero());
+        return;
+    }
+    replan_ -= engine::Time::fixedDeltaTime();
+    const engine::Vector3 pos = player->transform()->position();
+    bool threatened = false;
+    if (!level->PlayerIsSeeker())
+        for (const auto& s : level->seekers)
+            if (s && engine::Vector3::Distance(s->transform()->position(), pos) < kThreat) threatened = true;
+    // A hider stays in its place until a seeker comes close; a seeker keeps re-aiming.
+    const bool arrived = next_ >= corners_.size();
+    if (replan_ <= 0 && (level->PlayerIsSeeker() || !arrived || threatened || corners_.empty())) {
+        replan_ = level->PlayerIsSeeker() ? kSeekerReplan : kHiderReplan;
+        Plan(*level, *player);
+    }
+    while (next_ < corners_.size()) {
+        const engine::Vector3 c = corners_[next_];
+        if (engine::Vector3(c.x - pos.x, 0, c.z - pos.z).magnitude() > kReached) break;
+        ++next_;
+    }
+    if (next_ >= corners_.size()) {
+        Steer(engine::Vector3::zero());
+        return;
+    }
+    const engine::Vector3 c = corners_[next_];
+    Steer(engine::Vector3(c.x - pos.x, 0, c.z - pos.z).normalized());
+}
+
+ENGINE_COMPONENT(PlayerInputBot) {}
+
+}  // namespace Tamblewick
