@@ -115,7 +115,8 @@ const Option kOptions[] = {
          out.options.demo = true;
          return {};
      }},
-    {"--autoplay", false, [](CommandLine& out, const char*) -> std::string {
+    {"--autoplay", false,
+     [](CommandLine& out, const char*) -> std::string {
          out.game.autoplay = true;
          return {};
      }},

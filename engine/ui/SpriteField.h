@@ -16,7 +16,10 @@ std::shared_ptr<Sprite> ReadSprite(const nlohmann::json& j, FieldReadContext& ct
 template <class T>
 void SpriteField(TypeBuilder<T>& type, const std::string& field, std::shared_ptr<Sprite> T::*member) {
     type.Custom(
-        field, [member, field](T& c, const nlohmann::json& j, FieldReadContext& ctx) { c.*member = ReadSprite(j, ctx, field); },
+        field,
+        [member, field](T& c, const nlohmann::json& j, FieldReadContext& ctx) {
+            c.*member = ReadSprite(j, ctx, field);
+        },
         [member](const T& s, T& d, const CloneMap&) { d.*member = s.*member; });
 }
 

@@ -15,10 +15,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/characters/PlayerContrller.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/LevelDataResultEntity.h"
-#include "game/characters/PlayerContrller.h"
 #include "game/flow/CommandLineMatch.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MainPanel.h"
@@ -99,7 +99,8 @@ void AutoPlayer::Report(const char* what, LevelController* level) {
         // The seekers-and-match line: gold and keys banked since the last line (this match's).
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
         std::puts(CommandLineMatch::MatchLine(level->levelCfg().Order, GameManager::Instance()->LevelType, *r,
-                                              level->SeekerNum(), gold, keys, playTime_, wall > 0 ? matchTime_ / wall : 0)
+                                              level->SeekerNum(), gold, keys, playTime_,
+                                              wall > 0 ? matchTime_ / wall : 0)
                       .c_str());
     } else if (gold != 0 || keys != 0) {
         // Rewards between matches: double gold, the chest, the wheel.

@@ -106,8 +106,7 @@ void CommandLineMatch::EndGame(const EventArg&) {
     // The screen manager computes and banks the result first (it hears EndGame before this runner); a scene
     // without one leaves it to this runner.
     UIManager* ui = UIManager::Instance();
-    const LevelDataResultEntity& r =
-        ui && ui->resultPanel ? *level->LevelDataResultEntity() : level->GetResult();
+    const LevelDataResultEntity& r = ui && ui->resultPanel ? *level->LevelDataResultEntity() : level->GetResult();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     const std::string line =
         MatchLine(level->levelCfg().Order, gm->LevelType, r, level->SeekerNum(), dm->PlayerData.Gold - goldAtPrepare_,
@@ -122,10 +121,8 @@ void CommandLineMatch::MoveOn(bool won) {
     if (useBot) engine::Input::SimulateGamepadStick(engine::Vector2(0, 0));
     UIManager* ui = UIManager::Instance();
     if (ResultPanel* result = ui ? ui->resultPanel.get() : nullptr) {
-        if (won)
-            result->NextLevelBtn();
-        else
-            result->PlayAgainBtn();
+        if (won) result->NextLevelBtn();
+        else result->PlayAgainBtn();
     }
     waiting_ = true;
 }

@@ -36,8 +36,8 @@ private:
     // Passes the pop-ups between two matches and starts the next one on the menu; true once started.
     bool StartNext();
 
-    bool ended_ = true;    // the running match has its result
-    bool waiting_ = false; // between a match and the next start
+    bool ended_ = true;     // the running match has its result
+    bool waiting_ = false;  // between a match and the next start
     int goldAtPrepare_ = 0, keysAtPrepare_ = 0;
     float playTime_ = 0;   // simulated seconds of play in the running match [Units: s]
     float matchTime_ = 0;  // the same from its Prepare on, for the speed figure [Units: s]

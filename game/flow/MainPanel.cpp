@@ -83,7 +83,9 @@ void MainPanel::SelectSeekerTwoNum(bool isTwo) {
     if (two) two->sprite = isTwo ? selectSprite : noSelectSprite;
 }
 
-void MainPanel::PrepareStartGame(bool isSeeker) { GameManager::Instance()->PrepareStartGame(isSeeker, isTwoSeeker ? 2 : 1); }
+void MainPanel::PrepareStartGame(bool isSeeker) {
+    GameManager::Instance()->PrepareStartGame(isSeeker, isTwoSeeker ? 2 : 1);
+}
 
 void MainPanel::SetLevelInfo(int levelId) {
     engine::Text* t = levelNameLab.get();

@@ -16,10 +16,8 @@ void UIItemBase::Show() { gameObject()->SetActive(true); }
 void UIItemBase::Hide() { gameObject()->SetActive(false); }
 
 void UIItemBase::OnOff() {
-    if (gameObject()->activeSelf())
-        Hide();
-    else
-        Show();
+    if (gameObject()->activeSelf()) Hide();
+    else Show();
 }
 
 void UIItemBase::OnEnable() {

@@ -165,10 +165,8 @@ void UIManager::StartGame(const EventArg&) {
 void UIManager::GameEnd(const EventArg&) {
     DataManager* dm = DataManager::Instance();
     if (AdManager* ad = AdManager::Instance()) {
-        if (dm->PlayerData.Level != 0)
-            ad->ShowChaping();
-        else
-            ad->OpenReview();
+        if (dm->PlayerData.Level != 0) ad->ShowChaping();
+        else ad->OpenReview();
     }
     if (LevelController* level = GameManager::Instance()->CurLevelCtrl()) {
         LevelDataResultEntity& result = level->GetResult();

@@ -77,10 +77,8 @@ void GamePanel::GameEnd(const EventArg&) {
 }
 
 void GamePanel::OverLevelTime(bool isContinue) {
-    if (isContinue)
-        levelTime = endTime;
-    else
-        levelTime += DataManager::Instance()->AdLevelTime;
+    if (isContinue) levelTime = endTime;
+    else levelTime += DataManager::Instance()->AdLevelTime;
 }
 
 void GamePanel::SetPeopleTotalNum(int total) {
@@ -100,10 +98,8 @@ void GamePanel::UpdateCaughtInfo(int num, bool isSeeker) {
     for (size_t i = 0; i < pointList.size(); ++i) {
         engine::Image* img = pointList[i].get();
         if (!img) continue;
-        if (static_cast<int>(i) >= num)
-            img->sprite = emptySprite;
-        else
-            img->sprite = isSeeker ? seekerSprite : peopleSprite;
+        if (static_cast<int>(i) >= num) img->sprite = emptySprite;
+        else img->sprite = isSeeker ? seekerSprite : peopleSprite;
     }
 }
 

@@ -63,7 +63,8 @@ engine::Rect SeekerSign::CalRectByCanvas() const {
     engine::Vector2 size;
     if (_rect) size = _rect->size();
     const float w = size.x, h = size.y;
-    return {w / 2, h / 2, static_cast<float>(engine::Screen::width()) - w, static_cast<float>(engine::Screen::height()) - h};
+    return {w / 2, h / 2, static_cast<float>(engine::Screen::width()) - w,
+            static_cast<float>(engine::Screen::height()) - h};
 }
 
 void SeekerSign::Update() {

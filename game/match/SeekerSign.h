@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "engine/render/Rect.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Rect.h"
 #include "game/flow/UIItemBase.h"
 
 namespace engine {

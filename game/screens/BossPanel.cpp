@@ -9,7 +9,9 @@
 
 namespace Tamblewick {
 
-ENGINE_COMPONENT(BossPanel) { type.Base<UIItemBase>().Field("BossRect", &BossPanel::BossRect).Field("BtnObj", &BossPanel::BtnObj); }
+ENGINE_COMPONENT(BossPanel) {
+    type.Base<UIItemBase>().Field("BossRect", &BossPanel::BossRect).Field("BtnObj", &BossPanel::BtnObj);
+}
 
 void BossPanel::Awake() {
     UIItemBase::Awake();

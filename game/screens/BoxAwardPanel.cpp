@@ -9,7 +9,9 @@
 namespace Tamblewick {
 
 ENGINE_COMPONENT(BoxAwardPanel) {
-    type.Base<UIItemBase>().Field("CloseBtnsObj", &BoxAwardPanel::CloseBtnsObj).Field("closeBtn", &BoxAwardPanel::closeBtn);
+    type.Base<UIItemBase>()
+        .Field("CloseBtnsObj", &BoxAwardPanel::CloseBtnsObj)
+        .Field("closeBtn", &BoxAwardPanel::closeBtn);
 }
 
 void BoxAwardPanel::Awake() {

@@ -9,7 +9,9 @@
 namespace Tamblewick {
 
 ENGINE_COMPONENT(TurntabelPanel) {
-    type.Base<UIItemBase>().Field("GoldNumNumber", &TurntabelPanel::GoldNumNumber).Field("nextBtn", &TurntabelPanel::nextBtn);
+    type.Base<UIItemBase>()
+        .Field("GoldNumNumber", &TurntabelPanel::GoldNumNumber)
+        .Field("nextBtn", &TurntabelPanel::nextBtn);
 }
 
 void TurntabelPanel::Awake() {

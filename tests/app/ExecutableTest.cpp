@@ -252,7 +252,8 @@ std::map<std::string, std::string> Fields(const std::string& line) {
 TEST(ExecutableTest, AutoplayPlaysThroughBossAndAwardLevelsAndTheProfileHoldsWhatItReported) {
     engine::test::TempDir dir;
     const std::string data = dir.path() + "/data";
-    RunResult r = Process(dir, {"--headless", "--autoplay", "--seed", "7", "--seconds", "1800", "--data-dir", data}, {}).Wait();
+    RunResult r =
+        Process(dir, {"--headless", "--autoplay", "--seed", "7", "--seconds", "1800", "--data-dir", data}, {}).Wait();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("error: "), std::string::npos) << r.err.substr(r.err.find("error: "), 300);
 

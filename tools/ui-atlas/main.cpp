@@ -93,8 +93,9 @@ const RGBA kWhite = Hex(0xFFFFFF);
 void Coin(Canvas& c) {
     const float r = c.w / 2.0f;
     c.Outlined([&](float x, float y) { return Circle(x, y, r, r, r - 2); }, Hex(0xFFC83A), Hex(0xC98A12), 5);
-    c.Fill([&](float x, float y) { return Circle(x, y, r, r, r * 0.58f) ; }, Hex(0xFFE27A));
-    c.Fill([&](float x, float y) { return RoundRect(x, y, r - r * 0.12f, r - r * 0.38f, r + r * 0.12f, r + r * 0.38f, 3); },
+    c.Fill([&](float x, float y) { return Circle(x, y, r, r, r * 0.58f); }, Hex(0xFFE27A));
+    c.Fill([&](float x,
+               float y) { return RoundRect(x, y, r - r * 0.12f, r - r * 0.38f, r + r * 0.12f, r + r * 0.38f, 3); },
            Hex(0xE0A020));
     c.Fill([&](float x, float y) { return Circle(x, y, r * 0.62f, r * 0.55f, r * 0.12f); }, Hex(0xFFFFFF, 0.8f));
 }
@@ -102,7 +103,9 @@ void Coin(Canvas& c) {
 void KeyIcon(Canvas& c) {
     const float s = c.w / 64.0f;
     const RGBA gold = Hex(0xF2C230), edge = Hex(0xA8780E);
-    auto bow = [&](float x, float y) { return std::max(Circle(x, y, 20 * s, 22 * s, 15 * s), -Circle(x, y, 20 * s, 22 * s, 6 * s)); };
+    auto bow = [&](float x, float y) {
+        return std::max(Circle(x, y, 20 * s, 22 * s, 15 * s), -Circle(x, y, 20 * s, 22 * s, 6 * s));
+    };
     auto shaft = [&](float x, float y) {
         float d = Segment(x, y, 30 * s, 30 * s, 55 * s, 55 * s, 5 * s);
         d = std::min(d, Segment(x, y, 46 * s, 46 * s, 54 * s, 38 * s, 4 * s));
@@ -119,7 +122,8 @@ std::function<void(Canvas&)> Rounded(RGBA fill, RGBA edge, float radius, float l
         c.Outlined(shape, fill, edge, line);
         if (shade) {  // a lighter top half, as glossy casual buttons have
             auto top = [&](float x, float y) {
-                return std::max(RoundRect(x, y, line + 4, line + 4, c.w - line - 4.0f, c.h * 0.5f, radius * 0.6f), -1e9f);
+                return std::max(RoundRect(x, y, line + 4, line + 4, c.w - line - 4.0f, c.h * 0.5f, radius * 0.6f),
+                                -1e9f);
             };
             c.Fill(top, Hex(0xFFFFFF, 0.22f));
         }
@@ -133,7 +137,8 @@ void Disc(Canvas& c, RGBA fill, RGBA edge, float line) {
 
 void Person(Canvas& c, RGBA body, float cx, float cy, float s) {
     c.Fill([&](float x, float y) { return Circle(x, y, cx, cy - 14 * s, 9 * s); }, body);
-    c.Fill([&](float x, float y) { return RoundRect(x, y, cx - 14 * s, cy - 2 * s, cx + 14 * s, cy + 22 * s, 10 * s); }, body);
+    c.Fill([&](float x, float y) { return RoundRect(x, y, cx - 14 * s, cy - 2 * s, cx + 14 * s, cy + 22 * s, 10 * s); },
+           body);
 }
 
 void Eye(Canvas& c, float cx, float cy, float s) {
@@ -149,8 +154,11 @@ void Arrow(Canvas& c) {
     // Points up: the sign turns it towards the seeker.
     const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
     std::vector<std::pair<float, float>> tri{{w / 2, 4}, {4, h * 0.62f}, {w - 4, h * 0.62f}};
-    c.Outlined([&](float x, float y) { return std::min(Polygon(x, y, tri), RoundRect(x, y, w * 0.32f, h * 0.5f, w * 0.68f, h - 4, 4)); },
-               Hex(0xFF4D4D), kWhite, 4);
+    c.Outlined(
+        [&](float x, float y) {
+            return std::min(Polygon(x, y, tri), RoundRect(x, y, w * 0.32f, h * 0.5f, w * 0.68f, h - 4, 4));
+        },
+        Hex(0xFF4D4D), kWhite, 4);
 }
 
 void Warn(Canvas& c) {
@@ -164,7 +172,8 @@ void Warn(Canvas& c) {
 void Ghost(Canvas& c) {
     const float s = c.w / 96.0f;
     auto body = [&](float x, float y) {
-        float d = std::min(Circle(x, y, 48 * s, 40 * s, 26 * s), RoundRect(x, y, 22 * s, 40 * s, 74 * s, 78 * s, 4 * s));
+        float d =
+            std::min(Circle(x, y, 48 * s, 40 * s, 26 * s), RoundRect(x, y, 22 * s, 40 * s, 74 * s, 78 * s, 4 * s));
         for (int i = 0; i < 3; ++i) d = std::max(d, -Circle(x, y, (31 + i * 17) * s, 82 * s, 6 * s));
         return d;
     };
@@ -179,8 +188,11 @@ void Wall(Canvas& c) {
         for (int col = 0; col < 3; ++col) {
             const float off = (row % 2) * 12 * s;
             const float x0 = 10 * s + col * 26 * s - off, y0 = 14 * s + row * 18 * s;
-            c.Fill([&](float x, float y) { return RoundRect(x, y, std::max(x0, 10 * s), y0, std::min(x0 + 24 * s, 86 * s), y0 + 16 * s, 2 * s); },
-                   Hex(0xC8643C));
+            c.Fill(
+                [&](float x, float y) {
+                    return RoundRect(x, y, std::max(x0, 10 * s), y0, std::min(x0 + 24 * s, 86 * s), y0 + 16 * s, 2 * s);
+                },
+                Hex(0xC8643C));
         }
     c.Fill([&](float x, float y) { return Segment(x, y, 14 * s, 48 * s, 80 * s, 48 * s, 5 * s); }, kWhite);
     std::vector<std::pair<float, float>> head{{90 * s, 48 * s}, {74 * s, 34 * s}, {74 * s, 62 * s}};
@@ -189,8 +201,11 @@ void Wall(Canvas& c) {
 
 void Bag(Canvas& c) {
     const float s = c.w / 96.0f;
-    c.Fill([&](float x, float y) { return std::max(Circle(x, y, 48 * s, 34 * s, 16 * s), -Circle(x, y, 48 * s, 34 * s, 10 * s)); },
-           Hex(0x8A4B14));
+    c.Fill(
+        [&](float x, float y) {
+            return std::max(Circle(x, y, 48 * s, 34 * s, 16 * s), -Circle(x, y, 48 * s, 34 * s, 10 * s));
+        },
+        Hex(0x8A4B14));
     c.Outlined([&](float x, float y) { return RoundRect(x, y, 18 * s, 34 * s, 78 * s, 86 * s, 10 * s); }, Hex(0xFFB02E),
                Hex(0x8A4B14), 4 * s);
     c.Fill([&](float x, float y) { return Circle(x, y, 48 * s, 58 * s, 9 * s); }, Hex(0xFFE27A));
@@ -206,7 +221,8 @@ void Star(Canvas& c) {
         float d = 1e9f;
         for (int k = 0; k < 5; ++k) {
             // A convex kite: centre, inner corner, tip, next inner corner.
-            std::vector<std::pair<float, float>> kite{{r, r}, pt(r * 0.42f, 2 * k - 1), pt(r - 4, 2 * k), pt(r * 0.42f, 2 * k + 1)};
+            std::vector<std::pair<float, float>> kite{
+                {r, r}, pt(r * 0.42f, 2 * k - 1), pt(r - 4, 2 * k), pt(r * 0.42f, 2 * k + 1)};
             std::reverse(kite.begin(), kite.end());
             d = std::min(d, Polygon(x, y, kite));
         }
@@ -265,8 +281,16 @@ int main(int argc, char** argv) {
         {"ring", 160, 160, [](Canvas& c) { Disc(c, Hex(0xFFFFFF, 0.18f), Hex(0xFFFFFF, 0.7f), 6); }},
         {"knob", 96, 96, [](Canvas& c) { Disc(c, Hex(0xFFFFFF, 0.9f), Hex(0x8A96A8), 4); }},
         {"mark_empty", 64, 64, [](Canvas& c) { Disc(c, Hex(0x2C3E57, 0.55f), kWhite, 4); }},
-        {"mark_people", 64, 64, [](Canvas& c) { Disc(c, Hex(0xFF5A5A), kWhite, 4); Person(c, kWhite, 32, 34, 0.9f); }},
-        {"mark_seeker", 64, 64, [](Canvas& c) { Disc(c, Hex(0x3FC46A), kWhite, 4); Person(c, kWhite, 32, 34, 0.9f); }},
+        {"mark_people", 64, 64,
+         [](Canvas& c) {
+             Disc(c, Hex(0xFF5A5A), kWhite, 4);
+             Person(c, kWhite, 32, 34, 0.9f);
+         }},
+        {"mark_seeker", 64, 64,
+         [](Canvas& c) {
+             Disc(c, Hex(0x3FC46A), kWhite, 4);
+             Person(c, kWhite, 32, 34, 0.9f);
+         }},
         {"hider", 96, 96, [](Canvas& c) { Person(c, kWhite, 48, 52, 1.6f); }},
         {"seeker", 96, 96, [](Canvas& c) { Eye(c, 48, 48, 1.5f); }},
         {"ghost", 96, 96, Ghost},

@@ -124,7 +124,8 @@ TEST_F(JoystickTest, AFloatingRingJumpsToTheTouch) {
 }
 
 TEST_F(JoystickTest, AFloatingRingHiddenFromTheStartJumpsOnTheFirstTouch) {
-    GameObject* proto = LoadTemplateFromString(R"({"name": "UI", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+    GameObject* proto =
+        LoadTemplateFromString(R"({"name": "UI", "rect": {}, "components": [{"type": "Canvas"}], "children": [
         {"name": "Stick", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]},
          "components": [{"type": "Joystick", "joystickType": "Floating", "background": {"ref": "Stick/Ring"}}],
          "children": [{"name": "Ring", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 200],

@@ -16,9 +16,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/UIManager.h"
-#include "game/screens/CountingNumber.h"
 #include "game/match/ItemObj.h"
 #include "game/match/LevelController.h"
+#include "game/screens/CountingNumber.h"
 
 namespace Tamblewick::test {
 namespace {

@@ -22,9 +22,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/ShippedGameFixture.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/MainPanel.h"
+#include "game/flow/ShippedGameFixture.h"
 #include "game/flow/UIButton.h"
 #include "game/flow/UIManager.h"
 #include "game/match/GamePanel.h"
@@ -47,9 +47,9 @@ TEST_F(ScreenFlowTest, StartUpShowsTheMenuOverTheFirstLevelWithTheAdFacadeFromTh
     EXPECT_TRUE(Active(ui->mainPanel.get()));
     EXPECT_TRUE(Active(ui->topPanel.get()));
     EXPECT_TRUE(Active(ui->keyPanel.get()));
-    for (engine::Component* hidden : std::vector<engine::Component*>{ui->gamePanel.get(), ui->resultPanel.get(),
-                                                                     ui->boxAwardPanel.get(), ui->bossPanel.get(),
-                                                                     ui->roleListPanel.get(), ui->TipsPanel.get()}) {
+    for (engine::Component* hidden :
+         std::vector<engine::Component*>{ui->gamePanel.get(), ui->resultPanel.get(), ui->boxAwardPanel.get(),
+                                         ui->bossPanel.get(), ui->roleListPanel.get(), ui->TipsPanel.get()}) {
         ASSERT_NE(hidden, nullptr);
         EXPECT_FALSE(Active(hidden)) << hidden->gameObject()->name;
     }
@@ -87,7 +87,7 @@ TEST_F(ScreenFlowTest, CountDownShowsThreeOnAnOrdinaryLevelAndFiveOnBossAndAward
     const Case cases[] = {
         {LevelType::Normal, {"3", "2", "1"}},
         {LevelType::Boss, {"5", "4", "3", "2", "1"}},
-        {LevelType::Award, {"5", "4", "3"}},  // play starts after 3 s
+        {LevelType::Award, {"5", "4", "3"}},   // play starts after 3 s
         {LevelType::Normal, {"3", "2", "1"}},  // its 3 ticks although the award level's last number was 3
     };
     for (const Case& c : cases) {
@@ -157,7 +157,7 @@ TEST_F(ScreenFlowTest, MovingOnSwitchesLevelTypesAndAdvancesTheIndex) {
         bool bossPanel;
     };
     const Case cases[] = {
-        {LevelType::Normal, 3, 4, LevelType::Boss, true},    // index 4 is a boss level
+        {LevelType::Normal, 3, 4, LevelType::Boss, true},  // index 4 is a boss level
         {LevelType::Normal, 1, 2, LevelType::Normal, false},
         {LevelType::Boss, 4, 5, LevelType::Award, false},
         {LevelType::Award, 5, 5, LevelType::Normal, false},  // the award level keeps the index

@@ -22,8 +22,12 @@ namespace {
 class EndCounter : public engine::Component {
 public:
     int ends = 0;
-    void OnEnable() override { EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &EndCounter::OnEnd)); }
-    void OnDisable() override { EventUtil::RemoveListener(GameEventType::EndGame, EventHandler::Bind(this, &EndCounter::OnEnd)); }
+    void OnEnable() override {
+        EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &EndCounter::OnEnd));
+    }
+    void OnDisable() override {
+        EventUtil::RemoveListener(GameEventType::EndGame, EventHandler::Bind(this, &EndCounter::OnEnd));
+    }
     void OnEnd(const EventArg&) { ++ends; }
 };
 
@@ -167,11 +171,11 @@ TEST_F(GamePanelTest, LookAt2DTurnsTheSignsUpTowardsThePoint) {
         float z0, z;
     };
     const Case cases[] = {
-        {{100, 200, 0}, 0, 0},     // straight up
-        {{0, 100, 0}, 0, 90},      // left
-        {{200, 100, 0}, 0, -90},   // right
-        {{100, 0, 0}, 0, -180},    // down
-        {{0, 100, 0}, 30, 90},     // the current turn does not matter
+        {{100, 200, 0}, 0, 0},    // straight up
+        {{0, 100, 0}, 0, 90},     // left
+        {{200, 100, 0}, 0, -90},  // right
+        {{100, 0, 0}, 0, -180},   // down
+        {{0, 100, 0}, 30, 90},    // the current turn does not matter
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.z);

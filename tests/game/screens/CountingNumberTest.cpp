@@ -17,10 +17,10 @@ TEST(ChangeTypeTest, CurvesTruncateTowardZero) {
         int expected;
     };
     const Case cases[] = {
-        {ChangeType::Linear, 0, 10, 1, 0.5f, 5},   {ChangeType::Easein, 0, 10, 1, 0.5f, 2},
-        {ChangeType::Easeout, 0, 10, 1, 0.5f, 7},  {ChangeType::Linear, 100, 130, 0.5f, 0.25f, 15},
+        {ChangeType::Linear, 0, 10, 1, 0.5f, 5},       {ChangeType::Easein, 0, 10, 1, 0.5f, 2},
+        {ChangeType::Easeout, 0, 10, 1, 0.5f, 7},      {ChangeType::Linear, 100, 130, 0.5f, 0.25f, 15},
         {ChangeType::Easein, 100, 160, 0.4f, 0.1f, 3}, {ChangeType::Easeout, 0, 10, 1, 1.0f, 10},
-        {ChangeType::Linear, 0, 10, 1, 0.0f, 0},   {ChangeType::Easein, 0, 7, 1, 0.99f, 6},
+        {ChangeType::Linear, 0, 10, 1, 0.0f, 0},       {ChangeType::Easein, 0, 7, 1, 0.99f, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));

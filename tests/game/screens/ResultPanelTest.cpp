@@ -43,8 +43,7 @@ protected:
     }
     std::vector<engine::GameObject*> Entries() const {
         std::vector<engine::GameObject*> out;
-        for (engine::Transform* t : result->caughtGroup->children())
-            out.push_back(t->gameObject());
+        for (engine::Transform* t : result->caughtGroup->children()) out.push_back(t->gameObject());
         return out;
     }
 
@@ -164,10 +163,8 @@ TEST_F(ResultPanelTest, SecondChancesResumeTheMatchWithItsClock) {
         clock->levelTime = c.leftAtEnd;
         EventUtil::SendMessage(GameEventType::EndGame);
         ASSERT_TRUE(Active(result));
-        if (c.isSeeker)
-            result->StartThoughGameBtn();
-        else
-            lose->StartHideGameBtn();
+        if (c.isSeeker) result->StartThoughGameBtn();
+        else lose->StartHideGameBtn();
         EXPECT_FALSE(Active(result)) << "play resumes";
         EXPECT_TRUE(Active(clock));
         EXPECT_FLOAT_EQ(clock->levelTime, c.resumed);
