@@ -26,6 +26,7 @@ const char* kHelp =
     "  --screenshot FILE write a PNG of the last frame\n"
     "  --asset-dir DIR   content folder (default: the built-in one)\n"
     "  --demo            show the engine's built-in demo scene instead of the game\n"
+    "  --autoplay        a bot plays: it taps the menus' buttons and moves with the keys, match after match\n"
     "  --start SIDE      prepare a match after start-up, playing as hider or seeker\n"
     "  --seekers N       seekers of that match, 1 or 2 (default 1)\n"
     "  --level I         start at level index I (0 is the first level; the profile's level index is set to it)\n"
@@ -112,6 +113,11 @@ const Option kOptions[] = {
     {"--demo", false,
      [](CommandLine& out, const char*) -> std::string {
          out.options.demo = true;
+         return {};
+     }},
+    {"--autoplay", false,
+     [](CommandLine& out, const char*) -> std::string {
+         out.game.autoplay = true;
          return {};
      }},
     {"--start", true,

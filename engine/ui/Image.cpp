@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/EnumField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteField.h"
 
 namespace engine {
 
@@ -106,27 +107,8 @@ bool Image::Populate(std::vector<RenderDevice::UIVertex>& out, float alpha) {
 }
 
 ENGINE_COMPONENT(Image) {
-    type.Base<Graphic>()
-        .Custom(
-            "sprite",
-            [](Image& img, const nlohmann::json& j, FieldReadContext& ctx) {
-                if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
-                    img.sprite = nullptr;
-                } else if (j.is_string()) {
-                    img.sprite = Resources::Load<Sprite>(j.get<std::string>());
-                    if (!img.sprite) ctx.Fail("sprite \"" + j.get<std::string>() + "\" not found");
-                } else if (j.is_object() && j.contains("atlas") && j["atlas"].is_string() && j.contains("sprite") &&
-                           j["sprite"].is_string()) {
-                    std::string key = j["atlas"].get<std::string>(), name = j["sprite"].get<std::string>();
-                    auto atlas = Resources::Load<SpriteAtlas>(key);
-                    img.sprite = atlas ? atlas->GetSprite(name) : nullptr;
-                    if (!img.sprite) ctx.Fail("sprite \"" + name + "\" not found in atlas \"" + key + "\"");
-                } else {
-                    ctx.Fail("\"sprite\" must be a picture key or {\"atlas\": key, \"sprite\": name}");
-                }
-            },
-            [](const Image& s, Image& d, const CloneMap&) { d.sprite = s.sprite; })
-        .Field("fillAmount", &Image::fillAmount)
+    SpriteField(type.Base<Graphic>(), "sprite", &Image::sprite);
+    type.Field("fillAmount", &Image::fillAmount)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("preserveAspect", &Image::preserveAspect);
@@ -136,6 +118,24 @@ ENGINE_COMPONENT(Image) {
               {{"Horizontal", Image::FillMethod::Horizontal},
                {"Vertical", Image::FillMethod::Vertical},
                {"Radial360", Image::FillMethod::Radial360}});
+}
+
+std::shared_ptr<Sprite> ReadSprite(const nlohmann::json& j, FieldReadContext& ctx, const std::string& field) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return nullptr;
+    std::shared_ptr<Sprite> sprite;
+    if (j.is_string()) {
+        sprite = Resources::Load<Sprite>(j.get<std::string>());
+        if (!sprite) ctx.Fail("sprite \"" + j.get<std::string>() + "\" not found");
+    } else if (j.is_object() && j.contains("atlas") && j["atlas"].is_string() && j.contains("sprite") &&
+               j["sprite"].is_string()) {
+        std::string key = j["atlas"].get<std::string>(), name = j["sprite"].get<std::string>();
+        auto atlas = Resources::Load<SpriteAtlas>(key);
+        sprite = atlas ? atlas->GetSprite(name) : nullptr;
+        if (!sprite) ctx.Fail("sprite \"" + name + "\" not found in atlas \"" + key + "\"");
+    } else {
+        ctx.Fail("\"" + field + "\" must be a picture key or {\"atlas\": key, \"sprite\": name}");
+    }
+    return sprite;
 }
 
 }  // namespace engine

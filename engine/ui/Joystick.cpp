@@ -78,6 +78,8 @@ void Joystick::OnPointerDown(const PointerEventData& e) {
             homeKnown_ = true;
         }
         ring->gameObject()->SetActive(true);
+        // A ring hidden since creation was never laid out, and a first layout would undo the jump.
+        ring->Layout();
         Vector3 p = ring->position();
         ring->SetPosition({e.position.x, e.position.y, p.z});
         ring->Layout();

@@ -13,6 +13,7 @@
 #include "game/core/EventUtil.h"
 #include "game/match/CameraManager.h"
 #include "game/match/LevelController.h"
+#include "game/match/SeekerSign.h"
 
 namespace Tamblewick {
 
@@ -72,7 +73,10 @@ void AIContrller::InitName(const std::string& name) { RoleController::InitName(n
 void AIContrller::SetSignRect(engine::Transform* warnRect, engine::Transform* seekerRect) {
     _warnSignRect = warnRect;
     ShowWarnSign(false);
-    if (seekerRect && RoleBaseType() == ::Tamblewick::RoleBaseType::AI && IsSeekerType()) seekerSignRect_ = seekerRect;
+    if (seekerRect && RoleBaseType() == ::Tamblewick::RoleBaseType::AI && IsSeekerType()) {
+        seekerSignRect_ = seekerRect;
+        if (SeekerSign* sign = seekerRect->gameObject()->GetComponent<SeekerSign>()) sign->Init(transform());
+    }
 }
 
 void AIContrller::UpdateSkin(int skinId) {

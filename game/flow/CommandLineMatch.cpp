@@ -13,8 +13,13 @@
 #include "game/core/LevelDataResultEntity.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStartup.h"
+#include "game/flow/MainPanel.h"
 #include "game/flow/PlayerInputBot.h"
+#include "game/flow/UIManager.h"
 #include "game/match/LevelController.h"
+#include "game/screens/BossPanel.h"
+#include "game/screens/BoxAwardPanel.h"
+#include "game/screens/ResultPanel.h"
 
 namespace Tamblewick {
 
@@ -63,9 +68,14 @@ void CommandLineMatch::AttachBot() {
 
 void CommandLineMatch::Prepare(const EventArg&) {
     ended_ = false;
+    waiting_ = false;
     playTime_ = 0;
     matchTime_ = 0;
     wallStart_ = std::chrono::steady_clock::now();
+    if (DataManager* dm = DataManager::Instance()) {
+        goldAtPrepare_ = dm->PlayerData.Gold;
+        keysAtPrepare_ = dm->PlayerData.Key;
+    }
 }
 
 void CommandLineMatch::StartGame(const EventArg&) {
@@ -81,12 +91,8 @@ void CommandLineMatch::Update() {
     LevelController* level = gm ? gm->CurLevelCtrl() : nullptr;
     if (useBot && level && level->GameState() == LevelGameState::Prepare) AttachBot();
     if (!ended_) matchTime_ += engine::Time::deltaTime();
-    if (ended_ || !level || level->GameState() != LevelGameState::Playing) return;
-    playTime_ += engine::Time::deltaTime();
-    DataManager* dm = DataManager::Instance();
-    const float limit = dm ? (gm->LevelType == LevelType::Award ? dm->AwardLevelTime : dm->LevelTime) : 0;
-    // Stands in for the level timer of the in-game display.
-    if (limit > 0 && playTime_ >= limit) EventUtil::SendMessage(GameEventType::EndGame);
+    if (waiting_ && StartNext()) waiting_ = false;
+    if (!ended_ && level && level->GameState() == LevelGameState::Playing) playTime_ += engine::Time::deltaTime();
 }
 
 void CommandLineMatch::EndGame(const EventArg&) {
@@ -97,13 +103,14 @@ void CommandLineMatch::EndGame(const EventArg&) {
     DataManager* dm = DataManager::Instance();
     LevelController* level = gm ? gm->CurLevelCtrl() : nullptr;
     if (!level || !dm) return;
-    const int goldBefore = dm->PlayerData.Gold;
-    const int keysBefore = dm->PlayerData.Key;
-    const LevelDataResultEntity& r = level->GetResult();
+    // The screen manager computes and banks the result first (it hears EndGame before this runner); a scene
+    // without one leaves it to this runner.
+    UIManager* ui = UIManager::Instance();
+    const LevelDataResultEntity& r = ui && ui->resultPanel ? *level->LevelDataResultEntity() : level->GetResult();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     const std::string line =
-        MatchLine(level->levelCfg().Order, gm->LevelType, r, level->SeekerNum(), dm->PlayerData.Gold - goldBefore,
-                  dm->PlayerData.Key - keysBefore, playTime_, wall > 0 ? matchTime_ / wall : 0);
+        MatchLine(level->levelCfg().Order, gm->LevelType, r, level->SeekerNum(), dm->PlayerData.Gold - goldAtPrepare_,
+                  dm->PlayerData.Key - keysAtPrepare_, playTime_, wall > 0 ? matchTime_ / wall : 0);
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
     const bool won = r.IsWin;
@@ -111,32 +118,41 @@ void CommandLineMatch::EndGame(const EventArg&) {
 }
 
 void CommandLineMatch::MoveOn(bool won) {
-    GameManager* gm = GameManager::Instance();
-    DataManager* dm = DataManager::Instance();
-    if (!gm || !dm) return;
     if (useBot) engine::Input::SimulateGamepadStick(engine::Vector2(0, 0));
-    LevelType next = gm->LevelType;
-    if (gm->LevelType == LevelType::Award) {
-        dm->NextLevel();
-        next = dm->IsBossLevel(dm->PlayerData.Level) ? LevelType::Boss : LevelType::Normal;
-    } else if (won && gm->LevelType == LevelType::Boss) {
-        next = LevelType::Award;
-    } else if (won) {
-        dm->NextLevel();
-        next = dm->IsBossLevel(dm->PlayerData.Level) ? LevelType::Boss : LevelType::Normal;
+    UIManager* ui = UIManager::Instance();
+    if (ResultPanel* result = ui ? ui->resultPanel.get() : nullptr) {
+        if (won) result->NextLevelBtn();
+        else result->PlayAgainBtn();
     }
-    gm->LevelType = next;
-    gm->LoadLevelSceneWithLevelOpr();
+    waiting_ = true;
+}
+
+bool CommandLineMatch::StartNext() {
+    UIManager* ui = UIManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (!ui || !gm) return false;
+    if (BossPanel* boss = ui->bossPanel.get(); boss && boss->gameObject()->activeSelf()) {
+        boss->Hide();
+        return false;
+    }
+    if (BoxAwardPanel* chest = ui->boxAwardPanel.get(); chest && chest->gameObject()->activeSelf()) {
+        chest->OnOff();
+        return false;
+    }
     // Boss and award levels start by themselves.
-    if (next != LevelType::Normal) return;
+    if (gm->LevelType != LevelType::Normal) return true;
+    MainPanel* menu = ui->mainPanel.get();
+    LevelController* level = gm->CurLevelCtrl();
+    if (!menu || !menu->gameObject()->activeInHierarchy() || !level || !level->aStarReady()) return false;
     const GameStartupOptions& options = GameStartup::options();
-    const bool isSeeker = options.start == GameStartupOptions::StartSide::Seeker;
-    const int seekers = options.seekers;
+    menu->SelectSeekerTwoNum(options.seekers == 2);
     Invoke(
-        [isSeeker, seekers] {
-            if (GameManager* g = GameManager::Instance()) g->PrepareStartGame(isSeeker, seekers);
+        [isSeeker = options.start == GameStartupOptions::StartSide::Seeker] {
+            UIManager* u = UIManager::Instance();
+            if (MainPanel* m = u ? u->mainPanel.get() : nullptr) m->PrepareStartGame(isSeeker);
         },
         kStartDelay);
+    return true;
 }
 
 ENGINE_COMPONENT(CommandLineMatch) {}

@@ -11,9 +11,10 @@ namespace Tamblewick {
 struct LevelDataResultEntity;
 class LevelController;
 
-// The matches of a --start run: ends a match after the level time (until the level timer exists), banks
-// and prints its result, then builds the next level after a win (the same one after a loss) and starts
-// the next match the same way. In runs without a window a bot plays the player's character.
+// The matches of a --start run, through the screens' own operations: prints each match's line when the
+// screen manager has its result, then takes the next level after a win (play again after a loss) on the
+// end screen, closes the boss announcement and the key chest, and starts the next match on the menu with
+// the side and seeker count asked for. In runs without a window a bot plays the player's character.
 class CommandLineMatch : public engine::Component {
 public:
     bool useBot = false;
@@ -32,8 +33,12 @@ private:
     void EndGame(const EventArg& obj);
     void MoveOn(bool won);
     void AttachBot();
+    // Passes the pop-ups between two matches and starts the next one on the menu; true once started.
+    bool StartNext();
 
-    bool ended_ = true;    // the running match has its result
+    bool ended_ = true;     // the running match has its result
+    bool waiting_ = false;  // between a match and the next start
+    int goldAtPrepare_ = 0, keysAtPrepare_ = 0;
     float playTime_ = 0;   // simulated seconds of play in the running match [Units: s]
     float matchTime_ = 0;  // the same from its Prepare on, for the speed figure [Units: s]
     std::chrono::steady_clock::time_point wallStart_;

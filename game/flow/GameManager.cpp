@@ -17,10 +17,12 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventUtil.h"
 #include "game/core/PrefabsManager.h"
+#include "game/flow/AutoPlayer.h"
 #include "game/flow/CommandLineMatch.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/LevelBGController.h"
 #include "game/flow/LevelChoice.h"
+#include "game/flow/MainPanel.h"
 #include "game/flow/UIManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/LevelController.h"
@@ -49,6 +51,7 @@ void GameManager::Awake() {
     if (!isInit) return;
     // 5. Tables.
     if (!ConfigLoader::LoadStartupTables(*catalogue_, *DataManager::Instance(), levelCfgs_, levelBGCfgs_)) return;
+    if (UIManager* ui = UIManager::Instance()) ui->InitLevelList(levelCfgs_);
     // 6. Animation parameter ids.
     AnimParam::Init();
     // 7. The profile; a start level asked for on the command line replaces its level index.
@@ -87,7 +90,12 @@ void GameManager::Start() {
         if (dm->IsBossLevel(dm->PlayerData.Level)) LevelType = ::Tamblewick::LevelType::Boss;
     }
     LoadLevelSceneWithLevelOpr();
-    StartFromCommandLine();
+    // The bot plays the menus itself; --start is for debugging one side.
+    if (options.autoplay) {
+        if (!gameObject()->GetComponent<AutoPlayer>()) gameObject()->AddComponent<AutoPlayer>();
+    } else {
+        StartFromCommandLine();
+    }
 }
 
 void GameManager::StartFromCommandLine() {
@@ -101,8 +109,18 @@ void GameManager::StartFromCommandLine() {
     if (LevelType != ::Tamblewick::LevelType::Normal) return;
     const bool isSeeker = options.start == GameStartupOptions::StartSide::Seeker;
     const int seekerNum = options.seekers;
-    // After the graph is fitted (one frame after the build), as a tap on the menu would be.
-    Invoke([this, isSeeker, seekerNum] { PrepareStartGame(isSeeker, seekerNum); }, 0.5f);
+    // After the graph is fitted (one frame after the build), through the menu as a tap would be.
+    Invoke(
+        [this, isSeeker, seekerNum] {
+            UIManager* ui = UIManager::Instance();
+            if (MainPanel* menu = ui ? ui->mainPanel.get() : nullptr) {
+                menu->SelectSeekerTwoNum(seekerNum == 2);
+                menu->PrepareStartGame(isSeeker);
+            } else {
+                PrepareStartGame(isSeeker, seekerNum);
+            }
+        },
+        0.5f);
 }
 
 void GameManager::OnDestroy() { engine::SceneSingleton<GameManager>::Unregister(this); }
@@ -151,7 +169,7 @@ bool GameManager::LoadLevelScene(const LevelCfg& levelCfg) {
 bool GameManager::InitLevelController(const LevelCfg& levelCfg) {
     // 1, 2.
     if (CameraManager* cam = CameraManager::Instance()) cam->ClearTarget();
-    if (UIManager* ui = UIManager::Instance()) ui->SetLevelNum(engine::Mathf::SaturatingAdd(levelCfg.Order, 1));
+    if (UIManager* ui = UIManager::Instance()) ui->SetLevelInfo(engine::Mathf::SaturatingAdd(levelCfg.Order, 1));
     // 3, 4.
     engine::GameObject* pfb = engine::Resources::TryLoadPrefab(kLevelPath + levelCfg.Name);
     if (!pfb) {

@@ -4,7 +4,7 @@ namespace Tamblewick {
 
 struct GameStartupOptions {
     bool autoplay = false;
-    // Until the main menu exists: prepare a match on the first level after start-up.
+    // Debugging: prepare a match on the first level after start-up, through the menu.
     enum class StartSide { None, Hider, Seeker };
     StartSide start = StartSide::None;
     int seekers = 1;      // seekers of that match, a seeking player included [Limit: 1..2]

@@ -11,7 +11,10 @@
 #include "engine/nav/Path.h"
 #include "engine/nav/PathRequester.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/PlayerContrller.h"
+#include "game/flow/UIManager.h"
 #include "game/match/LevelController.h"
 
 namespace Tamblewick {
@@ -25,6 +28,7 @@ constexpr int kHidingTries = 5;
 constexpr float kNotice = 5.0f;   // a seeking bot notices hiders this close [Units: wu]
 constexpr float kWander = 20.0f;  // a seeking bot wanders this far around the level's centre [Units: wu]
 constexpr float kThreat = 12.0f;  // a seeker this close makes a hider move on [Units: wu]
+constexpr int kThumb = 9;         // pointer id of the on-screen stick's thumb
 }  // namespace
 
 void PlayerInputBot::Awake() {
@@ -37,7 +41,24 @@ void PlayerInputBot::OnDisable() { Steer(engine::Vector3::zero()); }
 
 void PlayerInputBot::Steer(const engine::Vector3& d) {
     // The character maps right to +z and up to -x.
-    engine::Input::SimulateGamepadStick(engine::Vector2(d.z, -d.x));
+    const engine::Vector2 stick(d.z, -d.x);
+    UIManager* ui = useScreenStick ? UIManager::Instance() : nullptr;
+    engine::RectTransform* ring = ui && ui->variableJoystick ? ui->variableJoystick->background.get() : nullptr;
+    if (!ring) {
+        engine::Input::SimulateGamepadStick(stick);
+        return;
+    }
+    const engine::Rect r = ring->screenRect();
+    if (stick.magnitude() < 0.01f) {
+        if (thumbDown_) engine::Input::SimulatePointer(kThumb, thumbAt_, false);
+        thumbDown_ = false;
+        return;
+    }
+    // Down on the ring's centre first; the drag towards the direction follows from the next step on.
+    const engine::Vector2 at = thumbDown_ ? r.center() + stick * (r.width * 0.45f) : r.center();
+    engine::Input::SimulatePointer(kThumb, at, true);
+    thumbDown_ = true;
+    thumbAt_ = at;
 }
 
 void PlayerInputBot::OnPath(const engine::Path& p) {

@@ -7,6 +7,8 @@
 
 namespace Tamblewick {
 
+ENGINE_COMPONENT(UIItemBase) {}
+
 void UIItemBase::Awake() { _rect = dynamic_cast<engine::RectTransform*>(transform()); }
 
 void UIItemBase::Show() { gameObject()->SetActive(true); }
@@ -17,8 +19,6 @@ void UIItemBase::OnOff() {
     if (gameObject()->activeSelf()) Hide();
     else Show();
 }
-
-bool UIItemBase::IsShown() const { return gameObject()->activeInHierarchy(); }
 
 void UIItemBase::OnEnable() {
     EventUtil::AddListener(GameEventType::Prepare, EventHandler::Bind(this, &UIItemBase::PrepareGameEvent));
@@ -31,7 +31,5 @@ void UIItemBase::OnDisable() {
     EventUtil::RemoveListener(GameEventType::StartGame, EventHandler::Bind(this, &UIItemBase::StartGame));
     EventUtil::RemoveListener(GameEventType::EndGame, EventHandler::Bind(this, &UIItemBase::GameEnd));
 }
-
-ENGINE_COMPONENT(UIItemBase) {}
 
 }  // namespace Tamblewick

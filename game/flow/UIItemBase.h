@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 #include "game/core/EventArg.h"
 
 namespace engine {
@@ -9,24 +8,26 @@ class RectTransform;
 
 namespace Tamblewick {
 
-// Base of every panel: showing, hiding and the three match events, subscribed while enabled.
+// Base of every panel: shows and hides its object and hears the three match events while enabled. The
+// events arrive through the virtual handlers, so a subclass overriding GameEnd gets EndGame there.
 class UIItemBase : public engine::Component {
 public:
-    void Awake() override;
-    void Start() override {}
     virtual void Show();
     virtual void Hide();
+    // Hide when active, else Show (both through the virtual operations).
     virtual void OnOff();
+
+    void Awake() override;
+    void Start() override {}
     void OnEnable() override;
     void OnDisable() override;
+
     virtual void PrepareGameEvent(const EventArg&) {}
     virtual void StartGame(const EventArg&) {}
     virtual void GameEnd(const EventArg&) {}
 
-    bool IsShown() const;
-
 protected:
-    engine::Ref<engine::RectTransform> _rect;
+    engine::RectTransform* _rect = nullptr;
 };
 
 }  // namespace Tamblewick

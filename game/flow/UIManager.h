@@ -1,48 +1,71 @@
 #pragma once
-#include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
-#include "game/core/ProfileDisplay.h"
-
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/core/EventArg.h"
+#include "game/core/LevelCfg.h"
+#include "game/core/ProfileDisplay.h"
+
 namespace engine {
+class Button;
+class Dropdown;
+class GameObject;
 class Joystick;
+class RectTransform;
 class Text;
 }  // namespace engine
 
 namespace Tamblewick {
 
+class BossPanel;
 class BoxAwardPanel;
-class RoleListPanel;
+class CountingNumber;
+class GamePanel;
+class MainPanel;
+class ResultPanel;
 class SkinAwardPanel;
 class TipsPanel;
 class TopKeyPanel;
+class UIItemBase;
 
 // The screen manager of the game scene: owns the panels and switches them as a level is chosen, prepared,
-// played and ended. So far only what the data manager asks of it: the gold and key displays of the top
-// bar and the joystick size. The displayed values sit in fields until the widgets that draw them exist.
+// played and ended; runs the pre-match count-down, moves on between ordinary, boss and award levels,
+// offers the key chest, lends out the name labels and sizes the joystick.
 class UIManager : public ProfileDisplay {
 public:
     // --- editor fields
-    engine::Ref<engine::Transform> JoystickTrans;    // the joystick's display area, scaled by the size setting
+    engine::Ref<engine::GameObject> DisableMask;
     engine::Ref<engine::Joystick> variableJoystick;  // the movement stick the player's character reads
+    engine::Ref<engine::Transform> JoystickTrans;    // the joystick's display area, scaled by the size setting
+    engine::Ref<engine::GameObject> topPanel;
+    engine::Ref<CountingNumber> GoldInfoNumber;
+    engine::Ref<Tamblewick::MainPanel> mainPanel;
+    engine::Ref<Tamblewick::GamePanel> gamePanel;
+    engine::Ref<Tamblewick::ResultPanel> resultPanel;
+    engine::Ref<Tamblewick::BoxAwardPanel> boxAwardPanel;
+    engine::Ref<UIItemBase> roleListPanel, PetListPanel;
+    engine::Ref<TopKeyPanel> keyPanel;
+    engine::Ref<Tamblewick::BossPanel> bossPanel;
+    engine::Ref<UIItemBase> SettingPanel;
+    engine::Ref<Tamblewick::SkinAwardPanel> SkinAwardPanel;
+    engine::Ref<UIItemBase> NoAdsPanel;
+    engine::Ref<Tamblewick::TipsPanel> TipsPanel;
+    engine::Ref<engine::GameObject> gudieObj;
+    engine::Ref<engine::Transform> gudieAnim;  // the moving hand of the hint
     // Off-screen indicators lent to computer seekers, one slot per seeker of a match (two at most).
     std::vector<engine::Ref<engine::Transform>> warnSigns;
     std::vector<engine::Ref<engine::Transform>> SeekerSigns;
-    // Top bar labels (optional): level number, gold and keys.
-    engine::Ref<engine::Text> levelText;
-    engine::Ref<engine::Text> goldText;
-    engine::Ref<engine::Text> keyText;
-    // Meta-game panels (optional).
-    engine::Ref<engine::GameObject> topPanel;
-    engine::Ref<Tamblewick::BoxAwardPanel> boxAwardPanel;
-    engine::Ref<Tamblewick::TopKeyPanel> keyPanel;
-    engine::Ref<Tamblewick::RoleListPanel> roleListPanel;
-    engine::Ref<Tamblewick::SkinAwardPanel> SkinAwardPanel;
-    engine::Ref<Tamblewick::TipsPanel> TipsPanel;
+    engine::Ref<engine::Transform> namePoolObj;
+    engine::Ref<engine::Dropdown> levelList;
+    engine::Ref<engine::Text> countDownText;
+    engine::Ref<engine::Button> levelSelectBtn;  // loads the level shown in levelList
 
-    // --- what the top bar and the joystick show now
+    float countDown = 0;
+    int countDownAudio = 0;
+
+    // --- what the displays were last asked to show (read by tests and the bot)
     int goldDisplayNum = 0;     // number the gold display shows
     int goldDisplayTarget = 0;  // where the gold display is counting to (equal when not counting)
     int keyDisplayNum = 0;      // number the key display shows
@@ -50,41 +73,56 @@ public:
     float joystickScale = 1;    // uniform scale given to JoystickTrans
     int levelNum = 0;           // level number of the main menu; its label is off at 0
     int peopleTotalNum = 0;     // hider markers of the in-game display
+    int guideAnimPlays = 0;     // joystick hints shown
     int caughtPeopleNum = 0;    // hider markers drawn as caught
 
     // The screen manager of the scene, found on first use; none is created (null when the scene has none).
     static UIManager* Instance();
 
-    // Gold display set to the data manager's gold at once, without counting; key display refreshed.
-    void UpdatePlayerInfo() override;
-    // Gold display moves to the data manager's gold: a rise is counted up, a fall is shown at once.
-    void UpdateGoldNum() override;
-    // Key display refreshed; with the drop-in animation when isShowAnim.
-    void UpdateKeyNum(bool isShowAnim) override;
-    // JoystickTrans scaled uniformly by 0.5 + 0.5 × the profile's JoystickSize.
-    void UpdateJoystickSize() override;
-    // The level number the main menu shows (Order + 1; 0 hides the label).
-    void SetLevelNum(int level) { levelNum = level; }
-    // Number of hider markers the in-game display builds.
-    void SetPeopleTotalNum(int num) { peopleTotalNum = num; }
-    // Number of hider markers drawn as caught (the player's side decides their look).
-    void SetCaughtPeopleNum(int num, bool) { caughtPeopleNum = num; }
-
-    // --- meta-game panel switching
+    // --- panel switching
     void OpenRoleListPanel();
     void ShowSkinAward(int skinId);
     void ShowMsg(const std::string& msg);
-    // The top bar with the key display; hiding it hides the key display too.
     void ShowOrHideTopPanle(bool isShow);
-    // The key chest when enough keys are held (closing it builds the next level), else the next level now.
-    void CheckIsShowKeyBox();
+    void OpenOrCloseDisableMask(bool isOpen);
 
+    // --- display updates
+    void SetLevelInfo(int levelID);
+    void SetPeopleTotalNum(int total);
+    void SetCaughtPeopleNum(int caughtNum, bool isSeeker);
+    void OverLevelTime(bool isContinue);
+    void UpdatePlayerInfo() override;
+    void UpdateGoldNum() override;
+    void UpdateKeyNum(bool isShowAnim) override;
+    void UpdateJoystickSize() override;
+
+    // --- flow
+    void NextLevel();
+    void CheckIsShowKeyBox();
+    void InitLevelList(const std::vector<LevelCfg>& levelEntities);
+    void SelectLevelBtn();
+
+    // --- name labels over computer characters
+    engine::RectTransform* GetNameText(const std::string& name);
+    void ReleaseNameText(engine::RectTransform* nameTextTrans);
+    size_t namePoolSize() const { return namePool_.size(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
-    // Writes the displayed numbers into the labels when they changed.
-    void LateUpdate() override;
+    void FixedUpdate() override;
 
 private:
-    int shownLevel_ = -1, shownGold_ = -1, shownKey_ = -1;
+    void InitLevel(const EventArg& obj);
+    void PrepareGameEvent(const EventArg& obj);
+    void StartGame(const EventArg& obj);
+    void GameEnd(const EventArg& obj);
+    void PlayGuideAnim();
+    bool PlayerIsSeeker() const;
+
+    std::vector<engine::Ref<engine::RectTransform>> namePool_;
 };
 
 }  // namespace Tamblewick

@@ -37,6 +37,8 @@ public:
 
     const std::vector<engine::Ref<BoxAwardItem>>& Boxes() const { return _boxes; }
     int BoxNum() const { return _boxNum; }
+    // Shown as part of moving on: closing it builds the next level.
+    bool IsNextLevel() const { return _isNextLevel; }
 
 private:
     // No box left that a tap could open (keys spent, or only a skin box without a skin).

@@ -1,6 +1,10 @@
 #pragma once
-#include "engine/core/Ref.h"
+#include <memory>
+
+#include "engine/tween/Tween.h"
+#include "game/core/GameEnums.h"
 #include "game/flow/UIItemBase.h"
+#include "game/screens/ChangeTypeBase.h"
 
 namespace engine {
 class Text;
@@ -8,20 +12,39 @@ class Text;
 
 namespace Tamblewick {
 
-// The gold label of the wheel and the top bar. This version shows a new value at once; the counting
-// animation belongs to the end-screen work.
+// A number label that counts up to a larger value along an easing curve, with a little punch as it ticks.
 class CountingNumber : public UIItemBase {
 public:
-    void Awake() override;
-    // Sets the first value; true if a value was already set.
+    ChangeType changeType = ChangeType::Linear;
+
+    // Sets the first value; true when a value had already been set.
     bool Init(int targetNum);
+    // Shows a new value: counted up when it grows, at once otherwise (and at once the first time).
     void ChangeTo(int targetNum);
-    int Value() const { return _curNum; }
+    // Seconds a count of that size lasts.
+    static float DurationFor(int diff);
+
+    int targetNum() const { return _targetNum; }
+    bool isCounting() const { return _isStartChange; }
+    float duration() const { return _duration; }
+
+    void Awake() override;
+    void Update() override;
 
 private:
-    engine::Ref<engine::Text> _text;
-    int _curNum = 0;
-    bool _hasValue = false;
+    void ShowNum(int num);
+
+    engine::Text* _mText = nullptr;
+    int _startNum = 0;
+    int _currTime = 0;
+    int _targetNum = 0;
+    float _duration = 0;
+    bool _isStartChange = false;
+    float _time = 0;
+    std::unique_ptr<ChangeTypeBase> _changeText;
+    engine::Tween _tweener;
+    float _tweenCool = 0;
+    bool _init = false;
 };
 
 }  // namespace Tamblewick

@@ -12,7 +12,7 @@ namespace Tamblewick {
 
 void TopKeyPanel::Show() {
     UIItemBase::Show();
-    if (engine::RectTransform* r = _rect.get()) {
+    if (engine::RectTransform* r = _rect) {
         engine::Tweens::Kill(r);
         engine::Tweens::Kill(this);
         r->SetAnchoredPosition({r->GetAnchoredPosition().x, 0});
@@ -28,7 +28,7 @@ void TopKeyPanel::UpdateKeyNum() {
 
 void TopKeyPanel::ShowAnim(bool isAnim) {
     Show();
-    engine::RectTransform* r = _rect.get();
+    engine::RectTransform* r = _rect;
     if (!isAnim || !r) return;
     const float x = r->GetAnchoredPosition().x;
     r->SetAnchoredPosition({x, HiddenY});

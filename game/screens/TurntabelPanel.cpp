@@ -50,7 +50,12 @@ void TurntabelPanel::Awake() {
     if (engine::GameObject* ad = AdBtn.get())
         if (engine::Button* b = ad->GetComponent<engine::Button>())
             b->onClick.AddListener([this] { SpinAdBtnEvent(); });
-    if (engine::Button* b = closeBtn.get()) b->onClick.AddListener([this] { Hide(); });
+    // The wheel ends an award level, so leaving it moves on to the next level.
+    if (engine::Button* b = closeBtn.get())
+        b->onClick.AddListener([this] {
+            Hide();
+            if (UIManager* ui = UIManager::Instance()) ui->NextLevel();
+        });
 }
 
 void TurntabelPanel::Start() {
@@ -70,7 +75,7 @@ void TurntabelPanel::Show() {
         UIItemBase::Show();
         if (engine::GameObject* ad = AdBtn.get()) ad->SetActive(true);
         _goldNum = 0;
-        if (engine::RectTransform* r = _rect.get()) {
+        if (engine::RectTransform* r = _rect) {
             r->SetLocalScale({0.5f, 0.5f, 0.5f});
             engine::DOScale(r, {1, 1, 1}, 1);
         }

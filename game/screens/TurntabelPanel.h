@@ -26,7 +26,7 @@ public:
     engine::Ref<engine::RectTransform> TurnImgTrans;
     engine::Ref<CountingNumber> GoldNumNumber;
     engine::Ref<engine::GameObject> TurnAwardItemPfb;
-    engine::Ref<engine::Button> closeBtn;  // the way out of the wheel
+    engine::Ref<engine::Button> closeBtn;  // the way out of the wheel, on to the next level
 
     void Awake() override;
     void Start() override;

@@ -1,6 +1,8 @@
 #include "game/services/AdManager.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneSingleton.h"
 #include "game/services/AdSdkManager.h"
 
@@ -12,6 +14,8 @@ AdManager* AdManager::Instance() { return engine::SceneSingleton<AdManager>::Fin
 
 void AdManager::Awake() {
     engine::SceneSingleton<AdManager>::Register(this);
+    // It sits in the first scene and serves every later one.
+    engine::DontDestroyOnLoad(gameObject());
     AdSdkManager::Instance()->Init();
 }
 

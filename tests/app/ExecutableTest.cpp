@@ -8,15 +8,19 @@
 
 #include <fcntl.h>
 
+#include <regex>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/PlayerDataEntity.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -231,3 +235,69 @@ TEST(ExecutableTest, OffscreenFramesKeepMemoryFlat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The figures of one "autoplay:" line: name=value pairs ("gold+=5" gives "gold+" 5).
+std::map<std::string, std::string> Fields(const std::string& line) {
+    std::map<std::string, std::string> f;
+    static const std::regex pair(R"(([a-z+-]+)=(\S+))");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), pair); it != std::sregex_iterator(); ++it)
+        f[(*it)[1]] = (*it)[2];
+    return f;
+}
+
+}  // namespace
+
+TEST(ExecutableTest, AutoplayPlaysThroughBossAndAwardLevelsAndTheProfileHoldsWhatItReported) {
+    engine::test::TempDir dir;
+    const std::string data = dir.path() + "/data";
+    RunResult r =
+        Process(dir, {"--headless", "--autoplay", "--seed", "7", "--seconds", "1800", "--data-dir", data}, {}).Wait();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("error: "), std::string::npos) << r.err.substr(r.err.find("error: "), 300);
+
+    std::istringstream out(r.out);
+    std::string line;
+    std::vector<std::map<std::string, std::string>> matches;
+    std::map<std::string, std::string> start, done;
+    long gold = 0, keys = 0;
+    bool bossWon = false, awardAfterBoss = false;
+    while (std::getline(out, line)) {
+        auto f = Fields(line);
+        if (line.rfind("match: ", 0) == 0) {
+            // What each match banked.
+            matches.push_back(f);
+            gold += std::stol(f["gold"]);
+            keys += std::stol(f["keys"]);
+            if (f["type"] == "Boss" && f["result"] == "win") bossWon = true;
+            if (bossWon && f["type"] == "Award") awardAfterBoss = true;
+        } else if (line.rfind("autoplay: start ", 0) == 0) {
+            start = f;
+            gold += std::stol(f["gold"]);
+            keys += std::stol(f["keys"]);
+        } else if (line.rfind("autoplay: ", 0) == 0) {
+            // Rewards between matches, and what came after the last line.
+            gold += std::stol(f["gold+"]);
+            keys += std::stol(f["keys+"]);
+            if (line.rfind("autoplay: done ", 0) == 0) done = f;
+        }
+    }
+    ASSERT_FALSE(start.empty()) << r.out;
+    ASSERT_FALSE(done.empty()) << r.out;
+    EXPECT_GE(matches.size(), 15u) << r.out;
+    EXPECT_EQ(std::to_string(matches.size()), done["matches"]);
+    EXPECT_TRUE(bossWon) << r.out;
+    EXPECT_TRUE(awardAfterBoss) << r.out;
+
+    auto store = engine::KeyValueStore::Open(data, nullptr);
+    ASSERT_TRUE(store);
+    Tamblewick::PlayerDataEntity profile;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(Tamblewick::PlayerDataEntity::FromJson(store->GetString("PlayerData"), "prefs", profile, problems));
+    EXPECT_EQ(profile.Gold, gold) << "the lines add up to the saved gold";
+    EXPECT_EQ(profile.Key, keys) << "and keys";
+    EXPECT_EQ(std::to_string(profile.Level), done["level"]);
+    EXPECT_EQ(std::to_string(profile.Gold), done["gold"]);
+    EXPECT_GE(profile.Level, 5) << "past the first boss level";
+}

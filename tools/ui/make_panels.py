@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the layouts of the meta-game screens as templates: the prize wheel and its slot, the key chest and
-its box, the key bar, the skin and pet shops with their cards, the skin offer, the seeker's result entry,
+its box, the key bar, the skin and pet shops with their cards, the skin offer,
 settings, boss intro, tips, no-ads offer and the hidden about panel with its tap area.
 
 Usage: tools/ui/make_panels.py [asset folder]   (default: assets)
@@ -80,7 +80,7 @@ templates["TurntabelPanel"] = node("TurntabelPanel", FULL, [
         node("Disc", rect(size=(760, 760)), [image("wheel")]),
         node("Pointer", rect((0, 400), (90, 90)), [image("pointer")])]),
     button("AdBtn", "再转一次", (0, -480), (420, 120), "btn_video"),
-    button("CloseBtn", "关闭", (0, -640), (300, 110), "btn_red")])
+    button("CloseBtn", "下一关", (0, -640), (300, 110), "btn_buy")])
 templates["TurntabelPanel"]["components"][0]["closeBtn"] = {"ref": "CloseBtn"}
 
 # --- key chest
@@ -106,7 +106,7 @@ templates["BoxAwardPanel"] = node("BoxAwardPanel", FULL, [
 templates["TopKeyPanel"] = node("TopKeyPanel", rect((0, 0), (360, 120), (0.5, 1), pivot=(0.5, 1)), [
     {"type": "TopKeyPanel", "keyImages": [{"ref": "K0"}, {"ref": "K1"}, {"ref": "K2"}],
      "noKeySprite": UI + "key_off", "hasKeySprite": UI + "key_on"}], [
-    node("K%d" % i, rect((-110 + 110 * i, -220), (100, 100)), [image("key_off")]) for i in range(3)])
+    node("K%d" % i, rect((-110 + 110 * i, -50), (100, 100)), [image("key_off")]) for i in range(3)])
 
 
 # --- shops
@@ -157,10 +157,6 @@ templates["SkinAwardPanel"] = node("SkinAwardPanel", FULL, [
         node("Skin", rect((0, 80), (360, 360)), [image()]),
         button("AdBtn", "看视频领取", (0, -230), (440, 120), "btn_video"),
         button("CloseBtn", "放弃", (0, -390), (300, 110), "btn_red")])])
-
-# --- the seeker's result list entry: a picture (replaced for missed hiders) with the hider's name
-templates["CaughtItem"] = node("CaughtItem", rect(size=(300, 90)), [image("btn_buy")], [
-    node("Name", FULL, [text("", 40, "#FFFFFF")])])
 
 # --- small panels
 templates["SettingPanel"] = node("SettingPanel", FULL, [

@@ -123,5 +123,23 @@ TEST_F(JoystickTest, AFloatingRingJumpsToTheTouch) {
     EXPECT_EQ(stick->Horizontal(), 0);
 }
 
+TEST_F(JoystickTest, AFloatingRingHiddenFromTheStartJumpsOnTheFirstTouch) {
+    GameObject* proto =
+        LoadTemplateFromString(R"({"name": "UI", "rect": {}, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Stick", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.5], "sizeDelta": [0, 0]},
+         "components": [{"type": "Joystick", "joystickType": "Floating", "background": {"ref": "Stick/Ring"}}],
+         "children": [{"name": "Ring", "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 200],
+                       "sizeDelta": [300, 300]}}]}]})");
+    GameObject* ui = Instantiate(proto);
+    auto* floating = ui->transform()->Find("Stick")->gameObject()->GetComponent<Joystick>();
+    auto* ring = static_cast<RectTransform*>(ui->transform()->Find("Stick/Ring"));
+    ASSERT_FALSE(ring->gameObject()->activeSelf());
+    Input::SimulatePointer(5, {300, 700}, true);
+    StepFrames(1);
+    EXPECT_NEAR(ring->screenRect().center().x, 300, 1e-3f);
+    EXPECT_NEAR(ring->screenRect().center().y, 700, 1e-3f);
+    EXPECT_NEAR(floating->Vertical(), 0, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "game/flow/UIManager.h"
 #include "game/match/ItemObj.h"
 #include "game/match/LevelController.h"
+#include "game/screens/CountingNumber.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -80,8 +81,11 @@ TEST_F(ShippedMatchTest, StartAsHiderWalksTakesGoldAndSwims) {
     EXPECT_EQ(dm->GetGoldNum(), gold + dm->GoldCoin);
     UIManager* ui = UIManager::Instance();
     EXPECT_EQ(ui->goldDisplayTarget, gold + dm->GoldCoin);
-    ASSERT_NE(ui->goldText.get(), nullptr);
-    EXPECT_EQ(ui->goldText->text, std::to_string(gold + dm->GoldCoin)) << "the top bar";
+    ASSERT_NE(ui->GoldInfoNumber.get(), nullptr);
+    StepSeconds(1.6f);  // the longest count
+    engine::Text* label = ui->GoldInfoNumber->GetComponent<engine::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, std::to_string(gold + dm->GoldCoin)) << "the top bar";
     EXPECT_FALSE(log().HasError()) << log().Errors().front();
 }
 

@@ -60,11 +60,12 @@ TEST_F(MatchRulesTest, TheLastCatchEndsTheMatchOnceAndTheResultBanksOncePerEnd) 
     level->AddItemUse(ItemType::Key);
     for (int i = 1; i < 3; ++i) ASSERT_TRUE(level->peopleCtlers[i]->GetCaught());
     EXPECT_EQ(bus.endGame, 0);
+    // The screen manager banks at the end (it asks for the result on EndGame).
+    const int gold = dm->PlayerData.Gold, keys = dm->PlayerData.Key;
     ASSERT_TRUE(player->GetCaught());
     EXPECT_EQ(bus.endGame, 1) << "the last free hider was the player: one end";
     EXPECT_EQ(level->GameState(), LevelGameState::End);
 
-    const int gold = dm->PlayerData.Gold, keys = dm->PlayerData.Key;
     LevelDataResultEntity& r = level->GetResult();
     EXPECT_FALSE(r.IsWin);
     EXPECT_EQ(r.LoseCause, EnumLoseCause::GetCaught);

@@ -35,6 +35,8 @@ protected:
         canvas->AddComponent<engine::Canvas>();
         ui = UiObject("UIManager")->AddComponent<UIManager>();
         EventUtil::AddListener(GameEventType::InitLevel, EventHandler::Bind(this, &ScreensFixture::OnInitLevel));
+        // The screen manager's first frame (menu, key display, a chest for held keys) before any panel exists.
+        StepFrames(1);
     }
     void TearDown() override {
         EventUtil::RemoveListener(GameEventType::InitLevel, EventHandler::Bind(this, &ScreensFixture::OnInitLevel));

@@ -14,6 +14,7 @@
 #include "game/screens/BoxAwardPanel.h"
 #include "game/screens/PetBuyItem.h"
 #include "game/screens/PetListPanel.h"
+#include "game/screens/ResultPanel.h"
 #include "game/screens/RoleBuyItem.h"
 #include "game/screens/RoleListPanel.h"
 #include "game/screens/SettingPanel.h"
@@ -22,6 +23,7 @@
 #include "game/screens/TopKeyPanel.h"
 #include "game/screens/TurnAwardItem.h"
 #include "game/screens/TurntabelPanel.h"
+#include "game/services/AdManager.h"
 
 namespace Tamblewick::test {
 namespace {
@@ -34,6 +36,8 @@ protected:
 
     void SetUp() override {
         CoreFixture::SetUp();
+        // The ad facade comes with the loading scene and outlives it.
+        engine::GameObject::Create("Ads")->AddComponent<AdManager>();
         ASSERT_TRUE(engine::SceneManager::Get().LoadScene("Game"));
         StepFrames(2);
         ui = UIManager::Instance();
@@ -65,7 +69,7 @@ TEST_F(ShippedScreensTest, TheCatalogueNamesEveryScreenTemplateAndPicture) {
 }
 
 TEST_F(ShippedScreensTest, TheShopsOpenFromTheirButtonsAndSell) {
-    Press(ui->transform(), "MetaButtons/SkinsBtn");
+    Press(ui->transform(), "MainPanel/MetaButtons/SkinsBtn");
     StepFrames(2);
     auto* skins = Panel<RoleListPanel>("RoleListPanel");
     ASSERT_NE(skins, nullptr);
@@ -92,7 +96,7 @@ TEST_F(ShippedScreensTest, TheShopsOpenFromTheirButtonsAndSell) {
     StepSeconds(0.5f);
     EXPECT_FALSE(skins->gameObject()->activeSelf());
 
-    Press(ui->transform(), "MetaButtons/PetsBtn");
+    Press(ui->transform(), "MainPanel/MetaButtons/PetsBtn");
     StepFrames(2);
     auto* pets = Panel<PetListPanel>("PetListPanel");
     std::vector<PetBuyItem*> petCards;
@@ -126,8 +130,9 @@ TEST_F(ShippedScreensTest, TheChestTheWheelAndTheSettingsWork) {
     Press(chest->transform(), "Body/CloseBtns/Close");
     EXPECT_FALSE(chest->gameObject()->activeSelf());
 
-    auto* wheel = Panel<TurntabelPanel>("TurntabelPanel");
+    auto* wheel = Panel<TurntabelPanel>("ResultPanel/TurntabelPanel");
     ASSERT_NE(wheel, nullptr);
+    ui->resultPanel->Show();  // the wheel sits on the end screen
     const int gold = dm->PlayerData.Gold;
     wheel->ShowAndGetTurnAward(50);
     StepSeconds(3.3f);
@@ -136,7 +141,7 @@ TEST_F(ShippedScreensTest, TheChestTheWheelAndTheSettingsWork) {
     Press(wheel->transform(), "CloseBtn");
     EXPECT_FALSE(wheel->gameObject()->activeSelf());
 
-    Press(ui->transform(), "MetaButtons/SettingsBtn");
+    Press(ui->transform(), "MainPanel/MetaButtons/SettingsBtn");
     auto* settings = Panel<SettingPanel>("SettingPanel");
     StepFrames(1);
     settings->Slider->SetValue(0);

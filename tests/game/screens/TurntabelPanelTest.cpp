@@ -91,7 +91,7 @@ TEST_F(TurntabelPanelTest, AMultiplierThenAVideoSpinOnGold) {
     Spin(100);
     EXPECT_EQ(dm->PlayerData.Gold, 300);
     EXPECT_EQ(wheel->GoldNum(), 300);
-    EXPECT_EQ(wheel->GoldNumNumber->Value(), 300);
+    EXPECT_EQ(wheel->GoldNumNumber->targetNum(), 300);
     dm->TurnAwardCfgs = {Slot(1, 3, 0), Slot(2, 50, 1)};
     wheel->SpinAdBtnEvent();
     EXPECT_FALSE(adBtn->activeSelf()) << "one extra spin per opening";
