@@ -67,6 +67,8 @@ void AutoPlayer::OnDisable() {
 void AutoPlayer::OnPrepare(const EventArg&) {
     Report("between", nullptr);
     playTime_ = matchTime_ = 0;
+    doubleTried_ = false;
+    secondChances_ = 0;
     wallStart_ = std::chrono::steady_clock::now();
     LevelController* level = GameManager::Instance()->CurLevelCtrl();
     PlayerContrller* player = level ? level->PlayerContrller() : nullptr;
@@ -187,6 +189,11 @@ void AutoPlayer::Decide() {
         const auto* r = level ? level->LevelDataResultEntity().get() : nullptr;
         if (!r) return;
         if (r->IsWin) {
+            // Now and then the double gold first.
+            if (WinPanel* win = result->winPanel.get(); win && !doubleTried_) {
+                doubleTried_ = true;
+                if (Chance(0.3f) && TapObject(win->doubleBtn.get())) return;
+            }
             if (Chance(0.15f) ? TapObject(result->PlayAgainBtnGO.get()) : Tap(result->nextLevelBtn.get())) return;
             TapObject(result->PlayAgainBtnGO.get());
             return;
@@ -208,6 +215,7 @@ void AutoPlayer::Decide() {
         LevelController* level = gm->CurLevelCtrl();
         if (!level || !level->aStarReady()) return;
         secondChances_ = 0;
+        doubleTried_ = false;
         if (!menuPlanned_) {
             menuPlanned_ = true;
             planPower_ = Chance(0.08f) ? engine::Random::Range(1, 3) : 0;

@@ -51,7 +51,8 @@ private:
     engine::Vector2 pressAt_;
     bool playing_ = false;
     int matches_ = 0;
-    int secondChances_ = 0;  // taken in the current match
+    int secondChances_ = 0;     // taken in the current match
+    bool doubleTried_ = false;  // the double-gold offer of this end was considered
     int bossWon_ = 0, awardPlayed_ = 0;
     // Profile as last reported.
     int lastGold_ = 0, lastKeys_ = 0;

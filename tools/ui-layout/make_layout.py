@@ -172,8 +172,8 @@ def game_panel():
             ]),
             node("Time", rect((0, 0.5), (300, 0), (280, 110)), [text("0: 60", 76, "#FFFFFF", "MiddleCenter", True)]),
         ]),
-        node("Markers", rect((0.5, 1), (10, -375), (470, 70)), [{"type": "GridLayoutGroup", "cellSize": [64, 64], "spacing": [14, 14],
-                                                                "constraint": "FixedRowCount", "constraintCount": 1}]),
+        node("Markers", rect((0.5, 1), (10, -375), (470, 70)), [{"type": "GridLayoutGroup", "cellSize": [56, 56], "spacing": [10, 10],
+                                                                "constraint": "FixedColumnCount", "constraintCount": 7}]),
     ], active=False)
 
 

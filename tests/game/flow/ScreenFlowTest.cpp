@@ -17,6 +17,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/characters/PlayerContrller.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CoreFixture.h"
 #include "game/core/DataManager.h"
@@ -277,6 +278,7 @@ TEST_F(ScreenFlowTest, TheMenuResetsToOneSeekerAndAPowerUpStartPlaysAgainstOne) 
     EXPECT_FALSE(Level()->PlayerIsSeeker());
     EXPECT_EQ(Level()->SeekerNum(), 1);
     EXPECT_FALSE(Active(menu)) << "Prepare hides the menu";
+    EXPECT_GT(Level()->PlayerContrller()->ThroughTime(), 0) << "the power-up applies at Prepare";
 }
 
 TEST_F(ScreenFlowTest, LevelLabelReadsTheOrderPlusOneAndTheDebugButtonFollowsIsDebug) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/characters/PlayerContrller.h"
 #include "game/core/EventUtil.h"
 #include "game/core/LevelDataResultEntity.h"
 #include "game/flow/MainPanel.h"
@@ -169,6 +170,10 @@ TEST_F(ResultPanelTest, SecondChancesResumeTheMatchWithItsClock) {
         EXPECT_TRUE(Active(clock));
         EXPECT_FLOAT_EQ(clock->levelTime, c.resumed);
         EXPECT_EQ(Level()->GameState(), LevelGameState::Playing);
+        PlayerContrller* player = Level()->PlayerContrller();
+        ASSERT_NE(player, nullptr);
+        EXPECT_GT(c.isSeeker ? player->ThroughTime() : player->InvisibleTime(), 0) << "the power-up took effect";
+        EXPECT_EQ(dm->PlayerData.AdItem, ItemType::None) << "used once";
     }
 }
 
