@@ -285,7 +285,8 @@ async function standsStill(ms) {
   return [Math.hypot(m.dx, m.dz) < 0.05, m, b];
 }
 steps.push(['7-drag', async () => {
-  await page.goto(url + '?--start&hider');
+  // Seeded: the same level and start, with room to walk down.
+  await page.goto(url + '?--start&hider&--seed&1');
   const found = await waitFor('the player in a match', async () => (await scene()) === 'Game' && await position('Player'), 120);
   if (!found) return;
   // The match starts half a second after the level is built; the character may still be landing.
@@ -295,7 +296,8 @@ steps.push(['7-drag', async () => {
   // The stick's ring sits at the bottom centre: 330 of 1920 reference pixels up, radius 170 (57 CSS px).
   const ring = { x: 180, y: 640 - 110 };
   const a = { x: ring.x, y: ring.y, id: 11 };
-  const b = { x: 300, y: 100, id: 12 };
+  // The second finger lands in the stick's area (the lower 55 %), away from the ring, as a resting thumb.
+  const b = { x: 60, y: 400, id: 12 };
   const cdp = await context.newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, x: ring.x + 45 }] });
@@ -303,9 +305,9 @@ steps.push(['7-drag', async () => {
   [ok, m] = await moves('right', at, (d) => d.dz > 0.3 && Math.abs(d.dx) < d.dz / 2, 5);
   check(ok, `a drag to the right walks the player to screen right (${fmt(m)})`);
   await page.screenshot({ path: join(out, '7-drag.png') });
-  // A second finger lands high on the screen and moves up; the first turns the stick down.
+  // The second finger lands and moves up; the first turns the stick down.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...a, x: ring.x + 45 }, b] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 40 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 380 }] });
   at = await position('Player');
   [ok, m] = await moves('down', at, (d) => d.dx > 0.3 && Math.abs(d.dz) < d.dx / 2, 5);
   check(ok, `with a second finger elsewhere the stick's finger still steers: down walks screen down (${fmt(m)})`);
@@ -316,13 +318,20 @@ steps.push(['7-drag', async () => {
     const touch = (p) => new Touch({ identifier: p.id, target: c, clientX: p.x, clientY: p.y });
     c.dispatchEvent(new TouchEvent('touchend', { bubbles: true, cancelable: true, touches: [touch(stay)],
       targetTouches: [touch(stay)], changedTouches: [touch(lift)] }));
-  }, [{ ...a, y: ring.y + 45 }, { ...b, y: 40 }]);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 70 }] });
+  }, [{ ...a, y: ring.y + 45 }, { ...b, y: 380 }]);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }] });
   await page.waitForTimeout(200);
   [still, m] = await standsStill(500);
   const left = await touches();
-  check(still && left === '12 600 1140;',
+  check(still && left === '12 120 500;',
     `lifting the stick's finger stops the player while the other stays down (${fmt(m)}, touches '${left}')`);
+  // The same push again walks on: the stop was the lift, not a wall.
+  at = await position('Player');
+  // A new finger: the browser still counts the page-lifted one as down.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }, { x: ring.x, y: ring.y + 45, id: 13 }] });
+  [ok, m] = await moves('down again', at, (d) => d.dx > 0.3, 5);
+  check(ok, `pressing the stick again walks on (${fmt(m)})`);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }]);
