@@ -2,10 +2,13 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -36,6 +39,19 @@ EMSCRIPTEN_KEEPALIVE const char* tamblewick_touches() {
         text += std::to_string(t.fingerId) + " " + std::to_string(static_cast<int>(t.position.x)) + " " +
                 std::to_string(static_cast<int>(t.position.y)) + ";";
     }
+    return text.c_str();
+}
+
+// The world position of an active object found by name or path, as "x y z"; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* tamblewick_object_position(const char* nameOrPath) {
+    static std::string text;
+    text.clear();
+    engine::GameObject* go = engine::Engine::Current() && nameOrPath ? engine::GameObject::Find(nameOrPath) : nullptr;
+    if (!go) return text.c_str();
+    const engine::Vector3 p = go->transform()->position();
+    char line[96];
+    std::snprintf(line, sizeof line, "%.4f %.4f %.4f", p.x, p.y, p.z);
+    text = line;
     return text.c_str();
 }
 

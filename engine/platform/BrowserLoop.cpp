@@ -81,7 +81,8 @@ int BrowserLoop::Run(const EngineConfig& config, const RunOptions&, const std::f
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    s->window = SDL_CreateWindow("Tamblewick", 0, 0, 360, 640, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    // SDL gives the title to the page (document.title).
+    s->window = SDL_CreateWindow(config.appName.c_str(), 0, 0, 360, 640, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s->window) {
         Log::Error(std::string("cannot open the canvas: ") + SDL_GetError());
         return 1;

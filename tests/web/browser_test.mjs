@@ -1,5 +1,6 @@
 // Plays the browser build in headless Chromium: the loading screen, then the level (judged by pixels),
-// no console errors, and a changed profile value that survives a reload. A screenshot of every step goes
+// no console errors, a changed profile value that survives a reload, and a touch drag that walks the
+// player's character in a match. A screenshot of every step goes
 // to the output folder.
 //   node browser_test.mjs <site folder> <output folder>
 // Environment: PLAYWRIGHT_CORE (module folder), CHROMIUM (browser binary).
@@ -144,7 +145,7 @@ const flushed = () => page.evaluate(() => new Promise((resolve) => {
   Module.onStorageFlushed = () => resolve(true);
 }));
 
-// Steps in order; each names its screenshot. Later steps (touch drag, button tap) join this list.
+// Steps in order; each names its screenshot.
 const steps = [];
 let loading = null;
 let level = null;
@@ -254,8 +255,90 @@ steps.push(['6-reload', async () => {
   if (deviceId) check(await prefGet('DeviceId') === deviceId, 'the game\'s own saved id survives the reload');
 }]);
 
+// A match as hider from the page's query string: one finger on the stick walks the player's character;
+// a second finger elsewhere neither takes the stick over nor stops it; lifting the stick's finger stops it.
+const position = (name) => page.evaluate((n) => {
+  const t = Module.ccall('tamblewick_object_position', 'string', ['string'], [n]);
+  return t ? t.split(' ').map(Number) : null;
+}, name);
+// Ground-plane motion since `from`: screen right is +z, screen up is -x.
+const motion = (from, to) => ({ dx: to[0] - from[0], dz: to[2] - from[2] });
+const fmt = (m) => `dx ${m.dx.toFixed(2)}, dz ${m.dz.toFixed(2)}`;
+async function moves(what, from, ok, seconds) {
+  let last = { dx: 0, dz: 0 };
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const p = await position('Player');
+    if (p) {
+      last = motion(from, p);
+      if (ok(last)) return [true, last];
+    }
+    await page.waitForTimeout(40);
+  }
+  return [false, last];
+}
+async function standsStill(ms) {
+  const a = await position('Player');
+  await page.waitForTimeout(ms);
+  const b = await position('Player');
+  const m = a && b ? motion(a, b) : { dx: NaN, dz: NaN };
+  return [Math.hypot(m.dx, m.dz) < 0.05, m, b];
+}
+steps.push(['7-drag', async () => {
+  // Seeded: the same level and start, with room to walk down.
+  await page.goto(url + '?--start&hider&--seed&1');
+  const found = await waitFor('the player in a match', async () => (await scene()) === 'Game' && await position('Player'), 120);
+  if (!found) return;
+  // The match starts half a second after the level is built; the character may still be landing.
+  await page.waitForTimeout(1500);
+  let [still, m, at] = await standsStill(500);
+  check(still, `before a touch the player stands still (${fmt(m)})`);
+  // The stick's ring sits at the bottom centre: 330 of 1920 reference pixels up, radius 170 (57 CSS px).
+  const ring = { x: 180, y: 640 - 110 };
+  const a = { x: ring.x, y: ring.y, id: 11 };
+  // The second finger lands in the stick's area (the lower 55 %), away from the ring, as a resting thumb.
+  const b = { x: 60, y: 400, id: 12 };
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, x: ring.x + 45 }] });
+  let ok;
+  [ok, m] = await moves('right', at, (d) => d.dz > 0.3 && Math.abs(d.dx) < d.dz / 2, 5);
+  check(ok, `a drag to the right walks the player to screen right (${fmt(m)})`);
+  await page.screenshot({ path: join(out, '7-drag.png') });
+  // The second finger lands and moves up; the first turns the stick down.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...a, x: ring.x + 45 }, b] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 380 }] });
+  at = await position('Player');
+  [ok, m] = await moves('down', at, (d) => d.dx > 0.3 && Math.abs(d.dz) < d.dx / 2, 5);
+  check(ok, `with a second finger elsewhere the stick's finger still steers: down walks screen down (${fmt(m)})`);
+  // Lifting the stick's finger (at once, while the player walks) stops the player; the other finger stays
+  // down and moves. The browser's own input lifts only all fingers at once, so this one is a page event.
+  await page.evaluate(([lift, stay]) => {
+    const c = document.getElementById('canvas');
+    const touch = (p) => new Touch({ identifier: p.id, target: c, clientX: p.x, clientY: p.y });
+    c.dispatchEvent(new TouchEvent('touchend', { bubbles: true, cancelable: true, touches: [touch(stay)],
+      targetTouches: [touch(stay)], changedTouches: [touch(lift)] }));
+  }, [{ ...a, y: ring.y + 45 }, { ...b, y: 380 }]);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }] });
+  await page.waitForTimeout(200);
+  [still, m] = await standsStill(500);
+  const left = await touches();
+  check(still && left === '12 120 500;',
+    `lifting the stick's finger stops the player while the other stays down (${fmt(m)}, touches '${left}')`);
+  // The same push again walks on: the stop was the lift, not a wall.
+  at = await position('Player');
+  // A new finger: the browser still counts the page-lifted one as down.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
+    touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }, { x: ring.x, y: ring.y + 45, id: 13 }] });
+  [ok, m] = await moves('down again', at, (d) => d.dx > 0.3, 5);
+  check(ok, `pressing the stick again walks on (${fmt(m)})`);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}]);
+// A tap on a button joins here once a screen with buttons (the main menu) is in the game.
+
 // Last: a page without the browser's storage (as in private mode) plays on and says saves are off.
-steps.push(['7-no-storage', async () => {
+steps.push(['8-no-storage', async () => {
   const other = await context.newPage();
   const lines = [];
   other.on('console', (m) => lines.push(m.text()));
@@ -270,11 +353,26 @@ steps.push(['7-no-storage', async () => {
       ? Module.ccall('tamblewick_scene', 'string', [], []) : ''));
   }
   await other.waitForTimeout(500);
-  await other.screenshot({ path: join(out, '7-no-storage.png') });
+  await other.screenshot({ path: join(out, '8-no-storage.png') });
   check(name === 'Game', `without browser storage the game still reaches the level (scene '${name}')`);
   check(lines.some((l) => /^error: .*storage is unavailable/.test(l)),
     'without browser storage the notice names it');
   check(!lines.some((l) => l.startsWith('page error')), 'without browser storage nothing throws');
+  await other.close();
+}]);
+
+// A refused option in the query string stops the start with the reason on the page.
+steps.push(['9-refused', async () => {
+  const other = await context.newPage();
+  await other.goto(url + '?--start&nobody');
+  let text = '';
+  const end = Date.now() + 60000;
+  while (Date.now() < end && !/did not start/.test(text)) {
+    await other.waitForTimeout(200);
+    text = await other.evaluate(() => document.getElementById('status').textContent);
+  }
+  await other.screenshot({ path: join(out, '9-refused.png') });
+  check(/did not start: .*--start needs hider or seeker/.test(text), `a refused option is shown on the page ('${text}')`);
   await other.close();
 }]);
 

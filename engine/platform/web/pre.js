@@ -29,7 +29,17 @@ Module.preRun.push(function () {
   });
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 });
-// The engine's log: its error lines are errors in the console too.
+// The page has no command line: its query string is the program's arguments, one per '&'-separated part
+// ("index.html?--start&hider" runs "--start hider"); a page may set Module.arguments itself instead.
+if (!Module.arguments && typeof location !== 'undefined' && location.search.length > 1) {
+  Module.arguments = location.search.slice(1).split('&').filter(function (part) { return part !== ''; })
+    .map(function (part) {
+      try { return decodeURIComponent(part); } catch (e) { return part; }
+    });
+}
+// The engine's log: its error lines are errors in the console too. The last line is kept for the page to
+// show when the game does not start (a refused option says why).
 Module.printErr = function (text) {
+  Module.tamblewickLastLine = text;
   if (/^error: /.test(text)) console.error(text); else console.log(text);
 };
