@@ -84,22 +84,6 @@ def button(name, s, sprite, pos, size=(560, 150), icon=None, font=60, pulse=Fals
     return node(name, rect(anchor, pos, size), comps, kids, active)
 
 
-def close_button(pos=(0, -330)):
-    return button("Close", "关闭", "btn_grey", pos, (360, 120), font=52, extra=[{"type": "PanelCloseButton"}])
-
-
-def dim(alpha=0.55):
-    return node("Dim", full(), [image("white", [0, 0, 0, alpha], raycast=True)])
-
-
-def simple_panel(name, comp, title, body_children=None, size=(860, 760), close=True):
-    box_kids = [label("Title", title, (0, size[1] / 2 - 90), (760, 110), 70, INK, bold=True)]
-    box_kids += body_children or []
-    if close:
-        box_kids.append(close_button((0, -size[1] / 2 + 110)))
-    return node(name, full(), [comp], [dim(), node("Box", rect((0.5, 0.5), (0, 0), size), [image("panel", raycast=True)], box_kids)])
-
-
 def top_bar():
     gold = node("Gold", rect((0, 1), (190, -110), (300, 96)), [image("pill_dark")], [
         node("Icon", rect((0, 0.5), (48, 0), (84, 84)), [image("coin")]),

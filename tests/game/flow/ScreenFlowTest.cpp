@@ -31,11 +31,13 @@
 #include "game/match/GamePanel.h"
 #include "game/match/LevelController.h"
 #include "game/screens/BossPanel.h"
+#include "game/screens/BoxAwardItem.h"
 #include "game/screens/BoxAwardPanel.h"
 #include "game/screens/ResultPanel.h"
 #include "game/screens/SkinAwardPanel.h"
 #include "game/screens/TipsPanel.h"
 #include "game/screens/TopKeyPanel.h"
+#include "game/screens/TurntabelPanel.h"
 #include "game/services/AdManager.h"
 #include "game/services/Main.h"
 
@@ -197,6 +199,59 @@ TEST_F(ScreenFlowTest, WithEnoughKeysTheChestComesFirstAndTheNextLevelFollowsIts
     EXPECT_NE(Level(), before);
     EXPECT_EQ(Level()->levelCfg().Order, 2);
     EXPECT_TRUE(Active(ui->mainPanel.get()));
+}
+
+TEST_F(ScreenFlowTest, TheBossIntroLeadsToTheChestAndItsClosingBuildsTheBossLevel) {
+    StartGame();
+    dm->UpdateKey(dm->KeyRewardCons);
+    dm->SetLevel(3);  // index 4 is a boss level
+    const LevelController* before = Level();
+    ui->NextLevel();
+    BossPanel* boss = ui->bossPanel.get();
+    ASSERT_TRUE(Active(boss));
+    EXPECT_FALSE(Active(ui->boxAwardPanel.get())) << "the intro comes first";
+    StepSeconds(1.0f);  // the boss picture punches in, then the button appears
+    ASSERT_TRUE(Active(boss->BtnObj.get()));
+    boss->BtnObj->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(Active(boss));
+    BoxAwardPanel* chest = ui->boxAwardPanel.get();
+    ASSERT_TRUE(Active(chest));
+    EXPECT_EQ(Level(), before) << "not built while the chest is open";
+    for (const auto& box : chest->Boxes())
+        if (box->awardIndex >= 0 && dm->PlayerData.Key > 0) box->btn->onClick.Invoke();
+    ASSERT_TRUE(Active(chest->CloseBtnsObj.get()));
+    chest->closeBtns.front()->onClick.Invoke();
+    EXPECT_FALSE(Active(chest));
+    ASSERT_NE(Level(), before);
+    EXPECT_TRUE(Level()->IsBossLevel());
+    EXPECT_EQ(gm->LevelType, LevelType::Boss);
+    EXPECT_EQ(dm->PlayerData.Level, 4);
+}
+
+TEST_F(ScreenFlowTest, AnAwardLevelEndsOnTheWheelWhoseButtonMovesOn) {
+    StartGame();
+    dm->SetLevel(5);
+    gm->LevelType = LevelType::Award;
+    EventUtil::SendMessage(GameEventType::InitLevel);
+    for (int i = 0; i < 300 && !(Level() && Level()->aStarReady()); ++i) StepFrames(1);
+    StepSeconds(3.5f);
+    EventUtil::SendMessage(GameEventType::EndGame);
+    TurntabelPanel* wheel = ui->resultPanel->TurntabelPanel.get();
+    ASSERT_TRUE(Active(wheel));
+    EXPECT_FALSE(Active(ui->resultPanel->resultInfo.get())) << "only the wheel";
+    EXPECT_FALSE(Active(ui->topPanel.get()));
+    EXPECT_TRUE(wheel->IsSpinning());
+    StepSeconds(TurntabelPanel::SpinTime + 0.3f);
+    EXPECT_FALSE(wheel->IsSpinning());
+    const LevelController* before = Level();
+    wheel->closeBtn->onClick.Invoke();
+    EXPECT_FALSE(Active(wheel));
+    EXPECT_EQ(gm->LevelType, LevelType::Normal);
+    EXPECT_EQ(dm->PlayerData.Level, 5) << "leaving the award level keeps the index";
+    EXPECT_NE(Level(), before);
+    EXPECT_TRUE(Active(ui->mainPanel.get()));
+    EXPECT_TRUE(Active(ui->topPanel.get()));
+    EXPECT_FALSE(log().HasError()) << log().Errors().front();
 }
 
 TEST_F(ScreenFlowTest, AChestOfferedAtStartUpOnlyHidesWhenClosed) {
