@@ -9,9 +9,8 @@ folder. Standard library only.
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+from png import write_png
 
 CELL = 128
 COLS = 4
@@ -52,18 +51,6 @@ def figure(px, ox, oy, rgb):
                 if math.hypot(x - ex - 1, y - 41) < 2.5:
                     put(x, y, (20, 20, 30))
 
-
-def write_png(path, w, h, px):
-    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *px[y * w + x]) for x in range(w)) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 asset_dir = sys.argv[1] if len(sys.argv) > 1 else "assets"

@@ -8,9 +8,8 @@ Writes Tamblewick/Sprites/Pet.png and Pet.atlas.json under the asset folder. Sta
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+from png import write_png
 
 CELL = 128
 COLS = 4
@@ -69,18 +68,6 @@ def draw(px, width, ox, oy, rgb, ears):
             if c:
                 px[(oy + y) * width + ox + x] = (*c, 255)
 
-
-def write_png(path, w, h, px):
-    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *px[y * w + x]) for x in range(w)) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 asset_dir = sys.argv[1] if len(sys.argv) > 1 else "assets"

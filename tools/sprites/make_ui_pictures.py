@@ -8,9 +8,8 @@ Writes one PNG per picture into Tamblewick/Sprites/UI/ under the asset folder. S
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+from png import write_png
 
 pictures = {}
 
@@ -103,18 +102,6 @@ shape("slider_bar", 512, 256, 256, 32, rounded(256, 32, 14, (220, 210, 190), (15
 shape("slider_fill", 512, 288, 256, 32, rounded(256, 32, 14, (90, 190, 100), (50, 130, 60), 3))
 shape("knob", 768, 256, 64, 64, lambda x, y: (255, 255, 255, 255) if math.hypot(x - 31.5, y - 31.5) < 30 else None)
 
-
-def write_png(path, w, h, pixels):
-    raw = b"".join(b"\0" + b"".join(struct.pack("4B", *pixels[y * w + x]) for x in range(w)) for y in range(h))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
 
 
 asset_dir = sys.argv[1] if len(sys.argv) > 1 else "assets"
