@@ -44,6 +44,7 @@ void GamePanel::Show() {
     GameManager* gm = GameManager::Instance();
     totalTime = gm->LevelType == LevelType::Award ? dm->AwardLevelTime : dm->LevelTime;
     if (std::fabs(levelTime) < 0.2f) levelTime = totalTime;
+    shownSecond_ = -1;
     isTimer = true;
 }
 
@@ -57,9 +58,13 @@ void GamePanel::FixedUpdate() {
         }
         levelTime -= engine::Time::fixedDeltaTime();
         if (engine::Text* t = endTimeLab.get()) {
-            std::string n = std::to_string(static_cast<int>(std::ceil(levelTime)));
-            if (n.size() < 2) n.insert(0, 2 - n.size(), '0');
-            t->text = "0: " + n;
+            const int shown = static_cast<int>(std::ceil(levelTime));
+            if (shown != shownSecond_) {
+                shownSecond_ = shown;
+                std::string n = std::to_string(shown);
+                if (n.size() < 2) n.insert(0, 2 - n.size(), '0');
+                t->text = "0: " + n;
+            }
             if (levelTime < 10) t->color = engine::Color::red();
         }
     } else {

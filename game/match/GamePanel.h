@@ -30,6 +30,7 @@ public:
     float levelTime = 0;
     float endTime = 0;
     int levelTimeAudio = 0;
+    int shownSecond_ = -1;  // the second the clock label shows; the label is rewritten only when it changes
     std::vector<engine::Ref<engine::Image>> pointList;
 
     void OnEnable() override;
