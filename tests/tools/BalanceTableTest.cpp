@@ -98,6 +98,12 @@ TEST(BalanceTableTest, AMatchThatDoesNotEndInTimeOrIsPlayedOtherwiseBreaksTheLev
     late.Add({1, "hider", 1, 60}, Played(1, "hider", 1, true, 75.0));
     // Asked to seek, the game played a hider.
     other.Add({1, "seeker", 1, 60}, Played(1, "hider", 1, true, 30.0));
+    // Judging only the ends, a one-sided level passes and a frozen match still fails.
+    BalanceTable ends(0.85, true);
+    ends.Add({1, "hider", 1, 60}, Played(1, "hider", 1, true, 60.0));
+    EXPECT_TRUE(ends.Passed());
+    ends.Add({1, "hider", 1, 60}, std::nullopt);
+    EXPECT_FALSE(ends.Passed());
     for (const BalanceTable* b : {&frozen, &late, &other}) {
         EXPECT_FALSE(b->Passed());
         ASSERT_EQ(b->Problems().size(), 1u) << Joined(b->Problems());

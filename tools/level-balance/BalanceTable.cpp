@@ -77,7 +77,7 @@ std::vector<std::string> BalanceTable::Problems() const {
     for (const auto& [key, row] : rows_) {
         const std::string where = "broken: " + Label(key) + ": ";
         for (const auto& f : row.faults) out.push_back(where + f);
-        if (row.matches == 0) continue;
+        if (row.matches == 0 || endsOnly_) continue;
         const int losses = row.matches - row.wins;
         const double win = static_cast<double>(row.wins) / row.matches;
         const std::string of = " of " + std::to_string(row.matches);

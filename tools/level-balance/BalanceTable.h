@@ -23,7 +23,8 @@ public:
         double levelTime = 60;  // [s]
     };
 
-    explicit BalanceTable(double maxWin = 0.85) : maxWin_(maxWin) {}
+    // endsOnly: judge only that every match ends within the level time.
+    explicit BalanceTable(double maxWin = 0.85, bool endsOnly = false) : maxWin_(maxWin), endsOnly_(endsOnly) {}
 
     // The first match the run printed, or none when the run's time ran out without one (why: `missing`).
     void Add(const Asked& asked, const std::optional<MatchRecord>& played, const std::string& missing = {});
@@ -51,6 +52,7 @@ private:
     static std::string Label(const Key& k);
 
     double maxWin_;
+    bool endsOnly_;
     std::map<Key, Row> rows_;
     std::map<std::pair<Key, int>, int> notes_;  // (row, seekers asked) -> matches
 };

@@ -42,6 +42,7 @@ struct Options {
     std::optional<int> level;  // -1: the award level
     int jobs = 0;
     double maxWin = 0.85;
+    bool endsOnly = false;
     std::string assetDir = TAMBLEWICK_ASSET_DIR;
 };
 
@@ -58,12 +59,14 @@ int Usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "level-balance: %s\n", problem.c_str());
     std::fprintf(stderr,
                  "usage: level-balance [--seeds N] [--first-seed S] [--level I|award] [--jobs J] [--max-win F]\n"
-                 "                     [--asset-dir DIR]\n"
+                 "                     [--ends-only] [--asset-dir DIR]\n"
                  "  --seeds N       matches per level, side and seeker count (default 20)\n"
                  "  --first-seed S  seed of the first of them (default 1)\n"
                  "  --level I       only level index I (0 is the first level), or the award level\n"
                  "  --jobs J        matches played at once (default: the number of cores)\n"
-                 "  --max-win F     share of a level's matches that one side may win at most (default 0.85)\n");
+                 "  --max-win F     share of a level's matches that one side may win at most (default 0.85)\n"
+                 "  --ends-only     judge only that every match ends within the level time\n"
+                 "  --asset-dir DIR the content the game plays (default: the shipped content)\n");
     return 2;
 }
 
@@ -79,6 +82,10 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--help") return "help";
+        if (name == "--ends-only") {
+            o.endsOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) return name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
         const char* v = argv[++i];
         long n = 0;
@@ -269,7 +276,7 @@ int main(int argc, char** argv) {
         });
     for (auto& w : workers) w.join();
 
-    BalanceTable table(o.maxWin);
+    BalanceTable table(o.maxWin, o.endsOnly);
     for (const Job& j : jobs) table.Add(j.asked, j.played, j.missing);
     for (const auto& line : table.Lines()) std::printf("%s\n", line.c_str());
     for (const auto& line : table.Notes()) std::printf("%s\n", line.c_str());
