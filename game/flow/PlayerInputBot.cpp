@@ -14,6 +14,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/PlayerContrller.h"
+#include "game/core/EventUtil.h"
+#include "game/core/ItemEventStruct.h"
 #include "game/flow/UIManager.h"
 #include "game/match/LevelController.h"
 
@@ -25,8 +27,16 @@ constexpr float kSeekerReplan = 0.7f;   // a seeker re-aims at its prey this oft
 constexpr float kReached = 0.8f;        // a corner this close is passed [Units: wu]
 constexpr float kFleeDistance = 12.0f;  // penalty of a hiding place beyond a seeker [Units: wu]
 constexpr int kHidingTries = 5;
-constexpr float kNotice = 5.0f;   // a seeking bot notices hiders this close [Units: wu]
 constexpr float kWander = 20.0f;  // a seeking bot wanders this far around the level's centre [Units: wu]
+constexpr float kTraceFresh = 4.0f;  // a trace older than this is not worth following [Units: s]
+// The part of the ground the play camera shows around the player: it looks along -x from behind (+x) and
+// above, so the screen reaches further ahead (-x) than behind, and is narrow across (portrait).
+constexpr float kScreenAhead = 24.0f, kScreenBehind = 10.0f, kScreenHalfWidth = 9.0f;  // [Units: wu]
+
+bool OnScreen(const engine::Vector3& player, const engine::Vector3& p) {
+    const float dx = p.x - player.x, dz = p.z - player.z;
+    return dx > -kScreenAhead && dx < kScreenBehind && dz > -kScreenHalfWidth && dz < kScreenHalfWidth;
+}
 constexpr float kThreat = 12.0f;  // a seeker this close makes a hider move on [Units: wu]
 constexpr int kThumb = 9;         // pointer id of the on-screen stick's thumb
 }  // namespace
@@ -37,7 +47,41 @@ void PlayerInputBot::Awake() {
     requester_ = req;
 }
 
-void PlayerInputBot::OnDisable() { Steer(engine::Vector3::zero()); }
+void PlayerInputBot::OnEnable() {
+    EventUtil::AddListener(GameEventType::ItemEvent, EventHandler::Bind(this, &PlayerInputBot::Trace));
+}
+
+void PlayerInputBot::OnDisable() {
+    EventUtil::RemoveListener(GameEventType::ItemEvent, EventHandler::Bind(this, &PlayerInputBot::Trace));
+    Steer(engine::Vector3::zero());
+}
+
+void PlayerInputBot::Trace(const EventArg& obj) {
+    const ItemEventStruct* e = obj.AsItemEvent();
+    if (!e || e->EventType == ItemEventType::None || e->EventType == ItemEventType::Warn) return;
+    if (!OnScreen(lastPos_, e->Position)) return;
+    trace_ = e->Position;
+    traceAge_ = 0;
+}
+
+bool PlayerInputBot::SeenTrace(LevelController& level, const engine::Vector3& pos, engine::Vector3& at) {
+    // A hider walking on the screen raises dust all the way, not only when it sets off.
+    float best = 1e9f;
+    for (const auto& ref : level.peopleCtlers) {
+        RoleController* h = ref.get();
+        if (!h || h->RolePlayState() != RolePlayState::Normal || h->CurrentAnimState() != AnimState::Walk) continue;
+        const engine::Vector3 p = h->transform()->position();
+        const float d = engine::Vector3::Distance(p, pos);
+        if (OnScreen(pos, p) && d < best) {
+            best = d;
+            at = p;
+        }
+    }
+    if (best < 1e9f) return true;
+    if (traceAge_ > kTraceFresh) return false;
+    at = trace_;
+    return true;
+}
 
 void PlayerInputBot::Steer(const engine::Vector3& d) {
     // The character maps right to +z and up to -x.
@@ -72,23 +116,20 @@ void PlayerInputBot::Plan(LevelController& level, PlayerContrller& player) {
     const engine::Vector3 pos = player.transform()->position();
     engine::Vector3 goal;
     if (level.PlayerIsSeeker()) {
-        // Hiders out of sight are unseen on the screen: the bot goes for the nearest one it could notice,
-        // else wanders to a random spot, as a person sweeping the map would.
-        float best = kNotice;
-        for (const auto& ref : level.peopleCtlers) {
-            RoleController* h = ref.get();
-            if (!h || h->RolePlayState() == RolePlayState::Caught) continue;
-            const float d = engine::Vector3::Distance(h->transform()->position(), pos);
-            if (d < best) {
-                best = d;
-                goal = h->transform()->position();
+        // Free hiders are not drawn for the player: only their traces give them away. Without one, the bot
+        // sweeps a place that a wall hides from where it stands, now and then a random spot.
+        engine::Vector3 seen;
+        if (SeenTrace(level, pos, seen)) {
+            goal = seen;
+            traceAge_ = 1e9f;  // followed once; a fresh trace is needed to turn again
+        } else if (corners_.empty() || next_ >= corners_.size()) {
+            if (engine::Random::Range(0, 3) != 0) goal = RoleController::GetFieldOfViewWallBackPostion(pos);
+            if (goal == engine::Vector3::zero()) {
+                const engine::Vector3 c = level.transform()->position();
+                const engine::Vector3 spot{c.x + engine::Random::Range(-kWander, kWander), pos.y,
+                                           c.z + engine::Random::Range(-kWander, kWander)};
+                if (engine::Pathfinder* pf = engine::Pathfinder::active()) goal = pf->GetNearest(spot, true);
             }
-        }
-        if (goal == engine::Vector3::zero() && (corners_.empty() || next_ >= corners_.size())) {
-            const engine::Vector3 c = level.transform()->position();
-            const engine::Vector3 spot{c.x + engine::Random::Range(-kWander, kWander), pos.y,
-                                       c.z + engine::Random::Range(-kWander, kWander)};
-            if (engine::Pathfinder* pf = engine::Pathfinder::active()) goal = pf->GetNearest(spot, true);
         }
     } else {
         // The best of a few hiding places: far from every seeker and not past one on the way.
@@ -128,7 +169,9 @@ void PlayerInputBot::FixedUpdate() {
         return;
     }
     replan_ -= engine::Time::fixedDeltaTime();
+    traceAge_ += engine::Time::fixedDeltaTime();
     const engine::Vector3 pos = player->transform()->position();
+    lastPos_ = pos;
     bool threatened = false;
     if (!level->PlayerIsSeeker())
         for (const auto& s : level->seekers)
