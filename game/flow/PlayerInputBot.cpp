@@ -11,6 +11,7 @@
 #include "engine/nav/Path.h"
 #include "engine/nav/PathRequester.h"
 #include "engine/nav/Pathfinder.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/PlayerContrller.h"
@@ -26,6 +27,10 @@ constexpr float kHiderReplan = 2.0f;    // a hider picks its next place this oft
 constexpr float kSeekerReplan = 0.7f;   // a seeker re-aims at its prey this often [Units: s]
 constexpr float kReached = 0.8f;        // a corner this close is passed [Units: wu]
 constexpr float kFleeDistance = 12.0f;  // penalty of a hiding place beyond a seeker [Units: wu]
+constexpr float kInSight = 15.0f;       // penalty of a hiding place a seeker can see from where it is [Units: wu]
+constexpr float kFarEnough = 25.0f;     // a seeker further off than this is no further worry [Units: wu]
+constexpr float kTripCost = 0.3f;       // penalty per unit of the way there
+constexpr std::uint32_t kSightBlockers = (1u << Layer::Door) | (1u << Layer::InWall) | (1u << Layer::OutWall);
 constexpr int kHidingTries = 5;
 constexpr float kWander = 20.0f;  // a seeking bot wanders this far around the level's centre [Units: wu]
 constexpr float kTraceFresh = 4.0f;  // a trace older than this is not worth following [Units: s]
@@ -33,11 +38,23 @@ constexpr float kTraceFresh = 4.0f;  // a trace older than this is not worth fol
 // above, so the screen reaches further ahead (-x) than behind, and is narrow across (portrait).
 constexpr float kScreenAhead = 24.0f, kScreenBehind = 10.0f, kScreenHalfWidth = 9.0f;  // [Units: wu]
 
+// A seeker at `from` has a clear line to `to` along one of its two sight rays (at its feet and 2 units up).
+bool Seen(const engine::Vector3& from, const engine::Vector3& to) {
+    for (float up : {0.1f, 2.1f}) {
+        const engine::Vector3 a{from.x, from.y + up, from.z}, b{to.x, to.y + up, to.z};
+        const engine::Vector3 d = b - a;
+        const float len = d.magnitude();
+        if (len < 0.01f || !engine::Physics::Raycast(a, d / len, len, kSightBlockers)) return true;
+    }
+    return false;
+}
+
 bool OnScreen(const engine::Vector3& player, const engine::Vector3& p) {
     const float dx = p.x - player.x, dz = p.z - player.z;
     return dx > -kScreenAhead && dx < kScreenBehind && dz > -kScreenHalfWidth && dz < kScreenHalfWidth;
 }
-constexpr float kThreat = 12.0f;  // a seeker this close makes a hider move on [Units: wu]
+constexpr float kThreat = 12.0f;  // a seeker this close in sight makes a hider move on [Units: wu]
+constexpr float kClose = 6.0f;    // a seeker this close makes it move on, wall or not [Units: wu]
 constexpr int kThumb = 9;         // pointer id of the on-screen stick's thumb
 }  // namespace
 
@@ -132,21 +149,28 @@ void PlayerInputBot::Plan(LevelController& level, PlayerContrller& player) {
             }
         }
     } else {
-        // The best of a few hiding places: far from every seeker and not past one on the way.
+        // The best of a few hiding places: behind a wall from every seeker, far from them, not past one on the
+        // way, and not across the whole map (the run itself is seen and heard).
         float best = -1e9f;
+        const int seekers = static_cast<int>(level.seekers.size());
         for (int attempt = 0; attempt < kHidingTries; ++attempt) {
-            const engine::Vector3 q = level.GetFieldOfViewWall();
+            RoleController* from = seekers ? level.seekers[attempt % seekers].get() : nullptr;
+            const engine::Vector3 q = from ? RoleController::GetFieldOfViewWallBackPostion(from->transform()->position())
+                                           : level.GetFieldOfViewWall();
             if (q == engine::Vector3::zero()) continue;
-            float score = 1e9f;
+            float score = -engine::Vector3::Distance(pos, q) * kTripCost;
+            float nearest = 1e9f;
             for (const auto& s : level.seekers) {
                 if (!s) continue;
                 const engine::Vector3 sp = s->transform()->position();
-                float v = engine::Vector3::Distance(sp, q);
+                float v = std::min(engine::Vector3::Distance(sp, q), kFarEnough);
                 const engine::Vector3 away = pos - sp, go = q - pos;
                 if (engine::Vector3::Dot(engine::Vector3(away.x, 0, away.z), engine::Vector3(go.x, 0, go.z)) < 0)
                     v -= kFleeDistance;
-                score = std::min(score, v);
+                if (Seen(sp, q)) v -= kInSight;
+                nearest = std::min(nearest, v);
             }
+            score += nearest;
             if (score > best) {
                 best = score;
                 goal = q;
@@ -175,7 +199,12 @@ void PlayerInputBot::FixedUpdate() {
     bool threatened = false;
     if (!level->PlayerIsSeeker())
         for (const auto& s : level->seekers)
-            if (s && engine::Vector3::Distance(s->transform()->position(), pos) < kThreat) threatened = true;
+            if (s) {
+                // Behind a wall a passing seeker is best let pass: setting off raises dust it may hear.
+                const engine::Vector3 sp = s->transform()->position();
+                const float d = engine::Vector3::Distance(sp, pos);
+                if (d < kClose || (d < kThreat && Seen(sp, pos))) threatened = true;
+            }
     // A hider stays in its place until a seeker comes close; a seeker keeps re-aiming.
     const bool arrived = next_ >= corners_.size();
     if (replan_ <= 0 && (level->PlayerIsSeeker() || !arrived || threatened || corners_.empty())) {

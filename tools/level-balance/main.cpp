@@ -124,13 +124,19 @@ struct Content {
 
 std::optional<Content> ReadContent(const std::string& assetDir) {
     namespace fs = std::filesystem;
-    const fs::path tunables = fs::path(assetDir) / "Tamblewick/Data/DataManagerTunables.json";
+    // The values the game plays with: the data manager's template.
+    const fs::path tunables = fs::path(assetDir) / "Tamblewick/Prefabs/Managers/DataManager.json";
     const fs::path records = fs::path(assetDir) / "Tamblewick/Config/level.json";
     Content c;
     try {
         std::ifstream t(tunables), r(records);
         if (!t) throw std::runtime_error("cannot be read");
-        const nlohmann::json tj = nlohmann::json::parse(t);
+        const nlohmann::json root = nlohmann::json::parse(t);
+        const nlohmann::json* found = nullptr;
+        for (const auto& comp : root.at("components"))
+            if (comp.value("type", "") == "DataManager") found = &comp;
+        if (!found) throw std::runtime_error("has no DataManager component");
+        const nlohmann::json& tj = *found;
         c.levelTime = tj.at("LevelTime").get<double>();
         c.awardTime = tj.at("AwardLevelTime").get<double>();
         c.bossEvery = tj.at("BossLevel").get<int>();
