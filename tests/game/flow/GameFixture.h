@@ -74,6 +74,15 @@ protected:
 
         gm = engine::Instantiate(gmProto)->GetComponent<GameManager>();
         dm = DataManager::Instance();
+        // The rules' tests use these round numbers, not the shipped balance (which level-balance tunes).
+        dm->LevelTime = 60;
+        dm->AwardLevelTime = 20;
+        dm->MinPeopleNum = 3;
+        dm->WaitTime = 2;
+        dm->AISeekerSenseDis = 14;
+        dm->FootPrintDis = 16;
+        dm->ObserveSenseDis = 10;
+        dm->BossSpeed = 7;
         bg = gm->BgController();
         if (firstFrame) StepFrames(1);
     }

@@ -93,6 +93,8 @@ TEST_F(ScreenFlowTest, CountDownShowsThreeOnAnOrdinaryLevelAndFiveOnBossAndAward
         {LevelType::Award, {"5", "4", "3"}},   // play starts after 3 s
         {LevelType::Normal, {"3", "2", "1"}},  // its 3 ticks although the award level's last number was 3
     };
+    // Rounds long enough that the clock's last-ten-seconds ticks stay out of the count-down's.
+    dm->LevelTime = dm->AwardLevelTime = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         gm->LevelType = c.type;

@@ -114,7 +114,8 @@ TEST_F(ResultPanelTest, ASeekerSeesCaughtAndMissedNamesAndTheOfferOnlyWhenSomeWe
     }
     EXPECT_TRUE(r.CaughtNames.empty() && r.UnCaughtNames.empty()) << "the screen takes the names";
     EXPECT_TRUE(Active(result->seekerAdBtn.get()));
-    EXPECT_EQ(lose->seekerTitle->GetComponentInChildren<engine::Text>(true)->text, "找到最小数量： 3");
+    EXPECT_EQ(lose->seekerTitle->GetComponentInChildren<engine::Text>(true)->text,
+              "找到最小数量： " + std::to_string(dm->MinPeopleNum));
 
     LevelDataResultEntity all = Seeker(4, 4);
     result->Show(all);
