@@ -32,11 +32,14 @@ constexpr float kFarEnough = 25.0f;     // a seeker further off than this is no 
 constexpr float kTripCost = 0.3f;       // penalty per unit of the way there
 constexpr std::uint32_t kSightBlockers = (1u << Layer::Door) | (1u << Layer::InWall) | (1u << Layer::OutWall);
 constexpr int kHidingTries = 5;
-constexpr float kWander = 20.0f;  // a seeking bot wanders this far around the level's centre [Units: wu]
+constexpr float kWander = 20.0f;     // a seeking bot wanders this far around the level's centre [Units: wu]
 constexpr float kTraceFresh = 4.0f;  // a trace older than this is not worth following [Units: s]
 // The part of the ground the play camera shows around the player: it looks along -x from behind (+x) and
 // above, so the screen reaches further ahead (-x) than behind, and is narrow across (portrait).
 constexpr float kScreenAhead = 24.0f, kScreenBehind = 10.0f, kScreenHalfWidth = 9.0f;  // [Units: wu]
+constexpr float kThreat = 12.0f;  // a seeker this close in sight makes a hider move on [Units: wu]
+constexpr float kClose = 6.0f;    // a seeker this close makes it move on, wall or not [Units: wu]
+constexpr int kThumb = 9;         // pointer id of the on-screen stick's thumb
 
 // A seeker at `from` has a clear line to `to` along one of its two sight rays (at its feet and 2 units up).
 bool Seen(const engine::Vector3& from, const engine::Vector3& to) {
@@ -53,9 +56,6 @@ bool OnScreen(const engine::Vector3& player, const engine::Vector3& p) {
     const float dx = p.x - player.x, dz = p.z - player.z;
     return dx > -kScreenAhead && dx < kScreenBehind && dz > -kScreenHalfWidth && dz < kScreenHalfWidth;
 }
-constexpr float kThreat = 12.0f;  // a seeker this close in sight makes a hider move on [Units: wu]
-constexpr float kClose = 6.0f;    // a seeker this close makes it move on, wall or not [Units: wu]
-constexpr int kThumb = 9;         // pointer id of the on-screen stick's thumb
 }  // namespace
 
 void PlayerInputBot::Awake() {
@@ -155,8 +155,9 @@ void PlayerInputBot::Plan(LevelController& level, PlayerContrller& player) {
         const int seekers = static_cast<int>(level.seekers.size());
         for (int attempt = 0; attempt < kHidingTries; ++attempt) {
             RoleController* from = seekers ? level.seekers[attempt % seekers].get() : nullptr;
-            const engine::Vector3 q = from ? RoleController::GetFieldOfViewWallBackPostion(from->transform()->position())
-                                           : level.GetFieldOfViewWall();
+            const engine::Vector3 q = from
+                                          ? RoleController::GetFieldOfViewWallBackPostion(from->transform()->position())
+                                          : level.GetFieldOfViewWall();
             if (q == engine::Vector3::zero()) continue;
             float score = -engine::Vector3::Distance(pos, q) * kTripCost;
             float nearest = 1e9f;

@@ -45,9 +45,9 @@ private:
     float replan_ = 0;  // time to the next plan [Units: s]
     bool thumbDown_ = false;
     engine::Vector2 thumbAt_;
-    engine::Vector3 trace_;       // where the latest trace on the screen was seen
-    float traceAge_ = 1e9f;       // [Units: s] since it was seen
-    engine::Vector3 lastPos_;     // the player's position at the last step, for the screen's frame
+    engine::Vector3 trace_;    // where the latest trace on the screen was seen
+    float traceAge_ = 1e9f;    // [Units: s] since it was seen
+    engine::Vector3 lastPos_;  // the player's position at the last step, for the screen's frame
 };
 
 }  // namespace Tamblewick
