@@ -121,7 +121,8 @@ def card(kind, pet):
         comp["AdsBtnSprite"] = UI + "btn_video"
     return node(kind.replace("BuyItem", "Item"), rect(size=(260, 280)), [comp], [
         node("Bg", FULL, [image("card"), {"type": "Button"}]),
-        node("Pic", rect((0, 30), (170, 170)), [image()]),
+        # The picture lets a tap through to the card, which selects it.
+        node("Pic", rect((0, 30), (170, 170)), [dict(image(), raycastTarget=False)]),
         node("Buy", rect((0, -100), (200, 66)), [image("btn_buy"), {"type": "Button"}], [
             node("Price", FULL, [text("0", 40, "#FFFFFF")])])])
 
