@@ -189,9 +189,9 @@ def result_panel():
                                       row("Collect", "收集金币", 130), double_button()]),
         node("Skin", rect((0.5, 0.5), (0, -95), (640, 56)), [image("bar_back")], [
             node("Fill", full(), [image("bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-            label("Label", "新皮肤进度", (0, 50), (640, 44), 36, INK),
+            label("Label", "新皮肤进度", (0, 52), (640, 44), 36, INK),
         ]),
-        button("Next", "下一关", "btn_green", (200, -330), (340, 130), font=58, pulse=True),
+        button("Next", "下一关", "btn_green", (200, -345), (340, 120), font=58, pulse=True),
     ])
     lose = node("LosePanel", full(), [{
         "type": "LosePanel",
@@ -207,17 +207,17 @@ def result_panel():
         ]),
         node("SeekerTitle", rect((0.5, 0.5), (0, 280), (760, 90)), None, [
             node("Label", full(), [text("找到最小数量： 2", 54, INK)])]),
-        button("Skip", "跳过关卡", "btn_orange", (200, -330), (340, 130), font=52),
+        button("Skip", "跳过关卡", "btn_orange", (200, -345), (340, 120), font=52),
     ])
     # Up to nine names in three rows, between the lose title and the skin bar.
     seeker = node("SeekerPanel", full(), None, [
         node("Caught", rect((0.5, 0.5), (0, 107), (760, 236)), [{"type": "GridLayoutGroup", "cellSize": [240, 72],
                                                                   "spacing": [10, 10], "constraint": "FixedColumnCount",
                                                                   "constraintCount": 3}]),
-        button("ThroughAd", "穿墙继续", "btn_purple", (0, -210), (560, 140), "wall", 54, pulse=True),
+        button("ThroughAd", "穿墙继续", "btn_purple", (0, -200), (560, 130), "wall", 54, pulse=True),
     ])
     info = node("Info", rect((0.5, 0.5), (0, 0), (900, 1100)), [image("panel", raycast=True)], [
-        win, lose, seeker, button("Again", "再玩一次", "btn_blue", (-200, -330), (340, 130), font=54)])
+        win, lose, seeker, button("Again", "再玩一次", "btn_blue", (-200, -345), (340, 120), font=54)])
     wheel = template("TurntabelPanel", active=False)
     return node("ResultPanel", full(), [{
         "type": "ResultPanel",
@@ -230,7 +230,7 @@ def result_panel():
 
 
 def double_button():
-    return node("Double", rect((0.5, 0.5), (0, -210), (560, 140)), [image("btn_purple", raycast=True), {"type": "Button"},
+    return node("Double", rect((0.5, 0.5), (0, -200), (560, 130)), [image("btn_purple", raycast=True), {"type": "Button"},
                                                                   {"type": "UIButton", "IsPlayAnim": True}], [
         node("Icon", rect((0, 0.5), (80, 0), (96, 96)), [image("coin")]),
         node("Label", rect((0.5, 0.5), (10, 0), (300, 120)), [text("双倍金币", 52, "#FFFFFF", "MiddleCenter", True)]),

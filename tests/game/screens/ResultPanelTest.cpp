@@ -126,6 +126,12 @@ TEST_F(ResultPanelTest, ASeekersNamesKeepClearOfTheTitlesTheSkinBarAndTheButtons
         for (engine::GameObject* e : entries)
             for (engine::GameObject* o : others)
                 if (Active(o)) EXPECT_FALSE(overlap(rectOf(e), rectOf(o))) << e->name << " over " << o->name;
+        // Nor do the buttons, the bar and the titles cover one another.
+        for (size_t i = 0; i < others.size(); ++i)
+            for (size_t j = i + 1; j < others.size(); ++j)
+                if (Active(others[i]) && Active(others[j]))
+                    EXPECT_FALSE(overlap(rectOf(others[i]), rectOf(others[j])))
+                        << others[i]->name << " over " << others[j]->name;
     }
 }
 
