@@ -376,6 +376,8 @@ void AutoPlayer::Decide() {
     if (Shown(ui->TipsPanel) && Tap(ui->TipsPanel->closeBtn.get())) return;
     if (Shown(ui->bossPanel) && TapObject(ui->bossPanel->BtnObj.get())) return;
     if (SkinAwardPanel* award = ui->SkinAwardPanel.get(); award && Shown(ui->SkinAwardPanel)) {
+        // The offer spins in; its buttons hold still once it has its full size.
+        if (award->PanelRect && award->PanelRect->localScale().x < 0.999f) return;
         // Half the offers are taken for a video.
         if (!skinAwardSeen_) {
             skinAwardSeen_ = true;
