@@ -15,12 +15,12 @@
 #include "engine/input/Input.h"
 #include "engine/nav/Path.h"
 #include "engine/nav/PathRequester.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/Material.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "game/characters/PetController.h"
@@ -58,9 +58,9 @@ ENGINE_COMPONENT(AutoPlayer) { type.Field("thinkTime", &AutoPlayer::thinkTime); 
 
 namespace {
 constexpr int kPointer = 7;
-constexpr int kThumb = 8;            // the stick's thumb while the bot walks to a key
-constexpr float kKeyRunTime = 15;    // a key not reached by then is given up [s]
-constexpr float kKeyReplan = 1;      // [s]
+constexpr int kThumb = 8;          // the stick's thumb while the bot walks to a key
+constexpr float kKeyRunTime = 15;  // a key not reached by then is given up [s]
+constexpr float kKeyReplan = 1;    // [s]
 constexpr float kCornerReached = 0.8f;
 
 bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy(); }
@@ -71,9 +71,7 @@ bool Shown(const engine::Ref<P>& p) {
 bool Chance(float p) { return engine::Random::value() < p; }
 }  // namespace
 
-void AutoPlayer::Awake() {
-    keyPath_ = gameObject()->AddComponent<engine::PathRequester>();
-}
+void AutoPlayer::Awake() { keyPath_ = gameObject()->AddComponent<engine::PathRequester>(); }
 
 void AutoPlayer::OnEnable() {
     EventUtil::AddListener(GameEventType::EndGame, EventHandler::Bind(this, &AutoPlayer::OnEndGame));
@@ -220,7 +218,8 @@ void AutoPlayer::KeyRun() {
     PlayerContrller* player = level ? level->PlayerContrller() : nullptr;
     if (!player) return;
     const LevelGameState state = level->GameState();
-    const bool moving = state == LevelGameState::Playing || (state == LevelGameState::Prepare && !level->PlayerIsSeeker());
+    const bool moving =
+        state == LevelGameState::Playing || (state == LevelGameState::Prepare && !level->PlayerIsSeeker());
     if (!keyRun_) {
         if (keyTried_ || !moving) return;
         keyTried_ = true;
@@ -346,13 +345,14 @@ void AutoPlayer::Update() {
     KeyRun();
     // The wheel grants when its spin ends; one line per reward.
     if (UIManager* ui = UIManager::Instance(); ui && ui->resultPanel)
-        if (TurntabelPanel* wheel = ui->resultPanel->TurntabelPanel.get(); wheel && wheel->GrantCount() != wheelGrants_) {
+        if (TurntabelPanel* wheel = ui->resultPanel->TurntabelPanel.get();
+            wheel && wheel->GrantCount() != wheelGrants_) {
             wheelGrants_ = wheel->GrantCount();
             Flush();
             const TurnAwardCfg* slot = wheel->SpinSlot();
             char what[96];
-            std::snprintf(what, sizeof what, "wheel slot=%d type=%d value=%d", wheel->SpinIndex(), slot ? slot->Type : -1,
-                          slot ? slot->Value : 0);
+            std::snprintf(what, sizeof what, "wheel slot=%d type=%d value=%d", wheel->SpinIndex(),
+                          slot ? slot->Type : -1, slot ? slot->Value : 0);
             Report(what, nullptr, true);
         }
     matchTime_ += engine::Time::deltaTime();
@@ -397,8 +397,10 @@ void AutoPlayer::Decide() {
         // Spend the keys on the boxes that still open, then close.
         const auto& boxes = chest->Boxes();
         for (size_t i = 0; i < boxes.size(); ++i)
-            if (BoxAwardItem* box = boxes[i].get(); box && box->CanOpen() && dm->GetKeyNum() > 0 && Tap(box->btn.get())) {
-                Act("chest box=" + std::to_string(i) + (box->awardIndex < 0 ? " skin=" + std::to_string(box->SkinId()) : ""));
+            if (BoxAwardItem* box = boxes[i].get();
+                box && box->CanOpen() && dm->GetKeyNum() > 0 && Tap(box->btn.get())) {
+                Act("chest box=" + std::to_string(i) +
+                    (box->awardIndex < 0 ? " skin=" + std::to_string(box->SkinId()) : ""));
                 return;
             }
         // Out of keys with boxes left: now and then more keys for a video.
@@ -516,7 +518,9 @@ bool AutoPlayer::DecideMenuVisit() {
     shopBought_ = -1;
     settingStep_ = 0;
     if (visit == 1 && Chance(0.5f) && Tap(menu->shopBtn.get())) return true;
-    const char* path = visit == 1 ? "MetaButtons/SkinsBtn" : visit == 2 ? "MetaButtons/PetsBtn" : "MetaButtons/SettingsBtn";
+    const char* path = visit == 1   ? "MetaButtons/SkinsBtn"
+                       : visit == 2 ? "MetaButtons/PetsBtn"
+                                    : "MetaButtons/SettingsBtn";
     engine::Transform* btn = menu->transform()->Find(path);
     return btn && TapObject(btn->gameObject());
 }
@@ -598,9 +602,7 @@ bool AutoPlayer::DecideSettings(SettingPanel& settings) {
                 }
             }
             [[fallthrough]];
-        default:
-            settingsDone_ = true;
-            return Tap(settings.closeBtn.get());
+        default: settingsDone_ = true; return Tap(settings.closeBtn.get());
     }
 }
 

@@ -104,7 +104,9 @@ TEST_F(ResultPanelTest, ASeekersNamesKeepClearOfTheTitlesTheSkinBarAndTheButtons
     auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     };
-    auto rectOf = [](engine::GameObject* go) { return static_cast<engine::RectTransform*>(go->transform())->screenRect(); };
+    auto rectOf = [](engine::GameObject* go) {
+        return static_cast<engine::RectTransform*>(go->transform())->screenRect();
+    };
     // Nine hiders fill three rows; a win shows the skin bar below them, a loss the target above them.
     for (const bool isWin : {true, false}) {
         SCOPED_TRACE(isWin ? "win" : "loss");
@@ -112,10 +114,10 @@ TEST_F(ResultPanelTest, ASeekersNamesKeepClearOfTheTitlesTheSkinBarAndTheButtons
         r.IsWin = isWin;
         result->Show(r);
         StepFrames(2);
-        std::vector<engine::GameObject*> others = {result->PlayAgainBtnGO.get(), result->seekerAdBtn.get(),
-                                                   result->nextLevelBtn->gameObject(), lose->skipBtn->gameObject(),
-                                                   lose->seekerTitle.get(), win->SkinProgressObj.get(),
-                                                   win->doubleBtn.get()};
+        std::vector<engine::GameObject*> others = {
+            result->PlayAgainBtnGO.get(), result->seekerAdBtn.get(), result->nextLevelBtn->gameObject(),
+            lose->skipBtn->gameObject(),  lose->seekerTitle.get(),   win->SkinProgressObj.get(),
+            win->doubleBtn.get()};
         if (engine::Transform* label = win->SkinProgressObj->transform()->Find("Label"))
             others.push_back(label->gameObject());
         for (engine::Transform* panel : {win->transform(), lose->transform()})
