@@ -179,6 +179,8 @@ templates["SettingPanel"] = node("SettingPanel", FULL, [
 templates["BossPanel"] = node("BossPanel", FULL, [
     {"type": "BossPanel", "BossRect": {"ref": "Boss"}, "OtherObj": {"ref": "Other"}, "BtnObj": {"ref": "Btn"}}], [
     dim(),
+    # A card of its own: the intro comes over the end screen, whose buttons would show through the dim.
+    node("Back", rect((0, 40), (860, 1160)), [image(color="#FFF6E4")]),
     node("Boss", rect((0, 200), (520, 520)), [{"type": "Image", "sprite": {"atlas": "Tamblewick/Sprites/people",
                                                                           "sprite": "skin_devil"}}]),
     node("Other", rect((0, -160), (900, 200)), [text("BOSS 关卡", 96, "#FF5A4A")]),
