@@ -82,8 +82,8 @@ TEST_F(ShippedScreensTest, TheGoldAndKeysStayInSightOverThePopUps) {
     engine::Transform* gold = ui->transform()->Find("TopBar/Gold");
     engine::Transform* keys = ui->transform()->Find("TopKeyPanel");
     ASSERT_TRUE(gold && keys);
-    for (const char* name : {"RoleListPanel", "PetListPanel", "BoxAwardPanel", "SettingPanel", "SkinAwardPanel",
-                             "TipsPanel"}) {
+    for (const char* name :
+         {"RoleListPanel", "PetListPanel", "BoxAwardPanel", "SettingPanel", "SkinAwardPanel", "TipsPanel"}) {
         SCOPED_TRACE(name);
         engine::Transform* panel = ui->transform()->Find(name);
         ASSERT_NE(panel, nullptr);
