@@ -2,8 +2,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -52,17 +50,17 @@ public:
     // Systems are created on first request and live as long as the engine.
     template <class T>
     T& System() {
-        auto it = systems_.find(typeid(T));
-        if (it != systems_.end()) return *static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        if (slot < systems_.size() && systems_[slot]) return *static_cast<T*>(systems_[slot]);
         auto sys = std::make_unique<T>();
         T* raw = sys.get();
-        AddSystem(typeid(T), std::move(sys));
+        AddSystem(slot, std::move(sys));
         return *raw;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        return slot < systems_.size() ? static_cast<T*>(systems_[slot]) : nullptr;
     }
 
     // Object creation and destruction.
@@ -129,7 +127,15 @@ public:
     void ComponentEnabledChanged(Component* c);
 
 private:
-    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    // A number per system type, given once on its first lookup: facades reach their systems many times a
+    // frame, and an index costs less than hashing the type's name.
+    static size_t NewSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NewSystemSlot();
+        return slot;
+    }
+    void AddSystem(size_t slot, std::unique_ptr<EngineSystem> system);
     // Calls fn on every system in order; systems created meanwhile join afterwards.
     template <class Fn>
     void EachSystem(Fn&& fn);
@@ -165,7 +171,7 @@ private:
     std::vector<DestroyRequest> dueDestroys_;
     std::vector<Ref<Component>> componentDestroyQueue_;
 
-    std::unordered_map<std::type_index, EngineSystem*> systems_;
+    std::vector<EngineSystem*> systems_;  // by SystemSlot
     std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
     std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // created during a hook loop
     int systemsIterating_ = 0;

@@ -83,8 +83,12 @@ Rect RectTransform::rect() {
 }
 
 void RectTransform::Layout() {
-    DriveFromCanvas(*this);
     if (auto* prt = Of(parent())) prt->Layout();
+    LayoutAfterParent();
+}
+
+void RectTransform::LayoutAfterParent() {
+    DriveFromCanvas(*this);
     Rect pr = ParentRect();
     Vector3 lp = localPosition();
     // Moved through the Transform since the last layout (and the anchored position was not set meanwhile):

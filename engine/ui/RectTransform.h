@@ -53,6 +53,8 @@ public:
     // Brings the local position in line with the layout (parents first). Cheap when nothing changed; the
     // UI pass calls it every frame, readers above call it themselves.
     void Layout();
+    // The same for a pass that goes top-down, where the parents are laid out already.
+    void LayoutAfterParent();
 
     // Set by a root Canvas: the canvas drives size, position and scale from the screen.
     bool drivenByCanvas = false;

@@ -73,7 +73,8 @@ void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* ro
             if (up->kindBits() & UIKind::LayoutController)
                 if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled())
                     lc->ApplyLayout();
-        if (RectTransform* rt = RectTransform::Of(t)) rt->Layout();
+        // Below the root the parent came first in this pass; a root may hang under another canvas.
+        if (RectTransform* rt = RectTransform::Of(t)) t == root->transform() ? rt->Layout() : rt->LayoutAfterParent();
     } else {
         for (const auto& up : comps)
             if ((up->kindBits() & UIKind::Graphic) && up->isActiveAndEnabled())
