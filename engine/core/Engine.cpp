@@ -43,9 +43,15 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+size_t Engine::NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+void Engine::AddSystem(size_t slot, std::unique_ptr<EngineSystem> system) {
     EngineSystem* raw = system.get();
-    systems_[type] = raw;
+    if (slot >= systems_.size()) systems_.resize(slot + 1, nullptr);
+    systems_[slot] = raw;
     // Created from inside a system hook (a click that plays the first sound): joins the order after the
     // running loop, which must not see its vector change under it.
     if (systemsIterating_ > 0) {

@@ -50,19 +50,21 @@ public:
     void StepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
 
     // Systems are created on first request and live as long as the engine.
+    // Looked up by a dense per-type slot: queries reach their system many times a frame, and hashing the
+    // type's name each time cost more than some of the queries.
     template <class T>
     T& System() {
-        auto it = systems_.find(typeid(T));
-        if (it != systems_.end()) return *static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        if (slot < systems_.size() && systems_[slot]) return *static_cast<T*>(systems_[slot]);
         auto sys = std::make_unique<T>();
         T* raw = sys.get();
-        AddSystem(typeid(T), std::move(sys));
+        AddSystem(slot, std::move(sys));
         return *raw;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        return slot < systems_.size() ? static_cast<T*>(systems_[slot]) : nullptr;
     }
 
     // Object creation and destruction.
@@ -129,7 +131,13 @@ public:
     void ComponentEnabledChanged(Component* c);
 
 private:
-    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+    void AddSystem(size_t slot, std::unique_ptr<EngineSystem> system);
     // Calls fn on every system in order; systems created meanwhile join afterwards.
     template <class Fn>
     void EachSystem(Fn&& fn);
@@ -165,7 +173,7 @@ private:
     std::vector<DestroyRequest> dueDestroys_;
     std::vector<Ref<Component>> componentDestroyQueue_;
 
-    std::unordered_map<std::type_index, EngineSystem*> systems_;
+    std::vector<EngineSystem*> systems_;  // by SystemSlot; null where none was created
     std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
     std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // created during a hook loop
     int systemsIterating_ = 0;
