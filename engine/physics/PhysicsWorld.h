@@ -28,6 +28,7 @@ class Component;
 class ContactTracker;
 class HingeJoint;
 class Rigidbody;
+struct RayCandidate;
 
 // The Bullet world of the running engine (get it with PhysicsWorld::Get(), created on first use): it keeps
 // every collider, body and joint in the world in its own lists (no scene search per step) and
@@ -91,6 +92,13 @@ public:
     int OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults, std::uint32_t layerMask,
                       QueryTriggerInteraction triggers);
     bool CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask);
+    // For RayBatch: the objects on the mask whose broadphase boxes touch [min, max], nearest to `centre`
+    // first; and one ray against such a list, with Raycast's result for a ray inside the box.
+    void GatherRayCandidates(const Vector3& min, const Vector3& max, const Vector3& centre, std::uint32_t layerMask,
+                             std::vector<RayCandidate>& out);
+    bool RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& centre, const Vector3& origin,
+                      const Vector3& direction, RaycastHit* hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers);
     bool CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, std::uint32_t layerMask);
 
     // ---- diagnostics

@@ -1,6 +1,7 @@
 // Ray and overlap queries of PhysicsWorld.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayBatch.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -149,11 +151,34 @@ struct BoxFastRay : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        Visit(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+    void Visit(btCollisionObject* object) {
+        if (!result.needsCollision(object->getBroadphaseHandle())) return;
         const btCollisionShape* shape = object->getCollisionShape();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) Box(object, static_cast<const btBoxShape*>(shape));
         else btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+    }
+
+    // Whether the part of the ray short of the closest hit so far meets the box (grown a little, so that
+    // the box never rejects what the broadphase's own ray walk would visit).
+    bool MeetsBox(const Vector3& min, const Vector3& max) const {
+        constexpr btScalar kGrow = 1e-3f;
+        btScalar enter = 0, exit = m_lambda_max * result.m_closestHitFraction;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar lo = min[i] - kGrow, hi = max[i] + kGrow;
+            if (m_rayDirectionInverse[i] == btScalar(BT_LARGE_FLOAT)) {
+                if (from[i] < lo || from[i] > hi) return false;
+                continue;
+            }
+            btScalar t1 = (lo - from[i]) * m_rayDirectionInverse[i], t2 = (hi - from[i]) * m_rayDirectionInverse[i];
+            if (t1 > t2) std::swap(t1, t2);
+            enter = std::max(enter, t1);
+            exit = std::min(exit, t2);
+            if (enter > exit) return false;
+        }
         return true;
     }
 
@@ -288,7 +313,56 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Broadphase boxes touching a query box, on the mask.
+struct GatherCallback : btBroadphaseAabbCallback {
+    QueryFilter filter;
+    btVector3 centre;
+    std::vector<RayCandidate>& out;
+    GatherCallback(const QueryFilter& f, const btVector3& c, std::vector<RayCandidate>& o)
+        : filter(f), centre(c), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!filter.Wants(proxy)) return true;
+        // The leaf's box, which may be grown beyond the object's: what the broadphase's ray walk tests.
+        const btDbvtVolume& v = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        btVector3 nearest = centre;
+        nearest.setMax(v.Mins());
+        nearest.setMin(v.Maxs());
+        out.push_back({static_cast<btCollisionObject*>(proxy->m_clientObject), ToVector3(v.Mins()),
+                       ToVector3(v.Maxs()), static_cast<float>((nearest - centre).length())});
+        return true;
+    }
+};
+
 }  // namespace
+
+void PhysicsWorld::GatherRayCandidates(const Vector3& min, const Vector3& max, const Vector3& centre,
+                                       std::uint32_t layerMask, std::vector<RayCandidate>& out) {
+    out.clear();
+    if (autoSyncTransforms_) SyncTransforms();
+    GatherCallback cb({layerMask, true}, ToBullet(centre), out);
+    world_->getBroadphase()->aabbTest(ToBullet(min), ToBullet(max), cb);
+    std::sort(out.begin(), out.end(),
+              [](const RayCandidate& a, const RayCandidate& b) { return a.nearest < b.nearest; });
+}
+
+bool PhysicsWorld::RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& centre,
+                                const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const RayGeometry ray = MakeRay(origin, direction, maxDistance);
+    if (!ray.valid) return false;
+    ClosestRay cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from);
+    BoxFastRay walker(ray.from, ray.to, cb);
+    // No point of the ray short of its closest hit is farther from the centre than this.
+    const float offset = (origin - centre).magnitude();
+    for (const RayCandidate& c : candidates) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (c.nearest > offset + ray.length * cb.m_closestHitFraction + 1e-3f) break;
+        if (walker.MeetsBox(c.min, c.max)) walker.Visit(c.object);
+    }
+    if (!cb.collider) return false;
+    if (hit) *hit = MakeHit(ray, cb.m_closestHitFraction, cb.collider, cb.normal);
+    return true;
+}
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {
