@@ -74,18 +74,30 @@ Vector2 RectTransform::AnchorReference(const Rect& pr) const {
     return {pr.x + a.x * pr.width, pr.y + a.y * pr.height};
 }
 
-Rect RectTransform::rect() {
-    DriveFromCanvas(*this);
-    Rect pr = ParentRect();
+Rect RectTransform::RectIn(const Rect& pr) const {
     float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
     float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
     return {-pivot.x * w, -pivot.y * h, w, h};
 }
 
+Rect RectTransform::rect() {
+    DriveFromCanvas(*this);
+    return RectIn(ParentRect());
+}
+
 void RectTransform::Layout() {
     DriveFromCanvas(*this);
     if (auto* prt = Of(parent())) prt->Layout();
-    Rect pr = ParentRect();
+    LayoutAgainst(ParentRect());
+}
+
+Rect RectTransform::LayoutUnder(const Rect& parentRect) {
+    DriveFromCanvas(*this);
+    LayoutAgainst(parentRect);
+    return RectIn(parentRect);
+}
+
+void RectTransform::LayoutAgainst(const Rect& pr) {
     Vector3 lp = localPosition();
     // Moved through the Transform since the last layout (and the anchored position was not set meanwhile):
     // keep the move, as anchoredPosition.

@@ -53,7 +53,8 @@ void UISystem::SortRoots() {
     });
 }
 
-void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* root, bool layout) {
+void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* root, bool layout,
+                        const Rect* parentRect) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (t != root->transform())
@@ -73,12 +74,23 @@ void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* ro
             if (up->kindBits() & UIKind::LayoutController)
                 if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled())
                     lc->ApplyLayout();
-        if (RectTransform* rt = RectTransform::Of(t)) rt->Layout();
-    } else {
-        for (const auto& up : comps)
-            if ((up->kindBits() & UIKind::Graphic) && up->isActiveAndEnabled())
-                entries_.push_back({static_cast<Graphic*>(up.get()), alpha, blocks});
+        // Parents first, so each child is laid out in its parent's rectangle as just found, without
+        // walking up the tree again for every widget.
+        Rect own;  // under a plain transform a widget has no area
+        if (RectTransform* rt = RectTransform::Of(t)) {
+            if (parentRect) {
+                own = rt->LayoutUnder(*parentRect);
+            } else {
+                rt->Layout();
+                own = rt->rect();
+            }
+        }
+        for (Transform* child : t->children()) Traverse(child, alpha, blocks, root, layout, &own);
+        return;
     }
+    for (const auto& up : comps)
+        if ((up->kindBits() & UIKind::Graphic) && up->isActiveAndEnabled())
+            entries_.push_back({static_cast<Graphic*>(up.get()), alpha, blocks});
     for (Transform* child : t->children()) Traverse(child, alpha, blocks, root, layout);
 }
 
