@@ -128,6 +128,12 @@ private:
 
     // Bullet multiplies the two sides' frictions; sqrt(0.6) on every collider gives Unity's default material (0.6).
     static constexpr float kFriction = 0.7745967f;
+    // A body slower than these for two seconds falls asleep (Bullet's defaults, 0.8 and 1, would stop slow
+    // slides) [Units: world/s, rad/s].
+    static constexpr float kSleepSpeed = 0.05f;
+    static constexpr float kSleepTurnSpeed = 0.05f;
+    // A hinge spring farther than this from its target wakes its door [Units: rad].
+    static constexpr float kSpringWakeAngle = 0.1f * 0.017453292f;
 
     // Registration helpers.
     Rigidbody* FindBodyFor(const Collider* c) const;
@@ -139,6 +145,10 @@ private:
     void ApplyBodySettings(Rigidbody* b);
     // Takes the body out of Bullet and frees it and its compound: the one way a body leaves.
     void DropBody(Rigidbody* b);
+    // Sleeping bodies are woken by whatever can set them moving: one body, or all after a change of the static
+    // level (a dozen bodies: cheaper than finding the ones touching it).
+    void Wake(Rigidbody* b);
+    void WakeAll();
     void UpdateColliderFilter(Collider* c);
     void UpdateBodyFilter(Rigidbody* b);
     void BodyFilter(const Rigidbody* b, std::uint32_t& group, std::uint32_t& mask) const;
