@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/Component.h"
@@ -43,8 +44,8 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-size_t Engine::NextSystemSlot() {
-    static size_t next = 0;
+size_t Engine::NewSystemSlot() {
+    static std::atomic<size_t> next{0};
     return next++;
 }
 

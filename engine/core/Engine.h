@@ -2,8 +2,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -50,8 +48,6 @@ public:
     void StepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
 
     // Systems are created on first request and live as long as the engine.
-    // Looked up by a dense per-type slot: queries reach their system many times a frame, and hashing the
-    // type's name each time cost more than some of the queries.
     template <class T>
     T& System() {
         const size_t slot = SystemSlot<T>();
@@ -131,10 +127,12 @@ public:
     void ComponentEnabledChanged(Component* c);
 
 private:
-    static size_t NextSystemSlot();
+    // A number per system type, given once on its first lookup: facades reach their systems many times a
+    // frame, and an index costs less than hashing the type's name.
+    static size_t NewSystemSlot();
     template <class T>
     static size_t SystemSlot() {
-        static const size_t slot = NextSystemSlot();
+        static const size_t slot = NewSystemSlot();
         return slot;
     }
     void AddSystem(size_t slot, std::unique_ptr<EngineSystem> system);
@@ -173,7 +171,7 @@ private:
     std::vector<DestroyRequest> dueDestroys_;
     std::vector<Ref<Component>> componentDestroyQueue_;
 
-    std::vector<EngineSystem*> systems_;  // by SystemSlot; null where none was created
+    std::vector<EngineSystem*> systems_;  // by SystemSlot
     std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
     std::vector<std::unique_ptr<EngineSystem>> pendingSystems_;  // created during a hook loop
     int systemsIterating_ = 0;

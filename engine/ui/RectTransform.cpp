@@ -74,30 +74,22 @@ Vector2 RectTransform::AnchorReference(const Rect& pr) const {
     return {pr.x + a.x * pr.width, pr.y + a.y * pr.height};
 }
 
-Rect RectTransform::RectIn(const Rect& pr) const {
+Rect RectTransform::rect() {
+    DriveFromCanvas(*this);
+    Rect pr = ParentRect();
     float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
     float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
     return {-pivot.x * w, -pivot.y * h, w, h};
 }
 
-Rect RectTransform::rect() {
-    DriveFromCanvas(*this);
-    return RectIn(ParentRect());
-}
-
 void RectTransform::Layout() {
-    DriveFromCanvas(*this);
     if (auto* prt = Of(parent())) prt->Layout();
-    LayoutAgainst(ParentRect());
+    LayoutAfterParent();
 }
 
-Rect RectTransform::LayoutUnder(const Rect& parentRect) {
+void RectTransform::LayoutAfterParent() {
     DriveFromCanvas(*this);
-    LayoutAgainst(parentRect);
-    return RectIn(parentRect);
-}
-
-void RectTransform::LayoutAgainst(const Rect& pr) {
+    Rect pr = ParentRect();
     Vector3 lp = localPosition();
     // Moved through the Transform since the last layout (and the anchored position was not set meanwhile):
     // keep the move, as anchoredPosition.

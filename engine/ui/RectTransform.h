@@ -53,17 +53,14 @@ public:
     // Brings the local position in line with the layout (parents first). Cheap when nothing changed; the
     // UI pass calls it every frame, readers above call it themselves.
     void Layout();
-    // The UI pass's layout of a widget whose parent it laid out just before, `parentRect` being the parent's
-    // rectangle: Layout() without walking up the parents again. Returns rect().
-    Rect LayoutUnder(const Rect& parentRect);
+    // The same for a pass that goes top-down, where the parents are laid out already.
+    void LayoutAfterParent();
 
     // Set by a root Canvas: the canvas drives size, position and scale from the screen.
     bool drivenByCanvas = false;
 
 private:
     Rect ParentRect();
-    Rect RectIn(const Rect& parent) const;
-    void LayoutAgainst(const Rect& parent);
     Vector2 AnchorReference(const Rect& parent) const;
     Vector2 lastAnchored_;
     Vector3 lastLocal_;

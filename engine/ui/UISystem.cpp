@@ -53,8 +53,7 @@ void UISystem::SortRoots() {
     });
 }
 
-void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* root, bool layout,
-                        const Rect* parentRect) {
+void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* root, bool layout) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (t != root->transform())
@@ -74,23 +73,13 @@ void UISystem::Traverse(Transform* t, float alpha, bool blocks, const Canvas* ro
             if (up->kindBits() & UIKind::LayoutController)
                 if (auto* lc = dynamic_cast<LayoutController*>(up.get()); lc && up->isActiveAndEnabled())
                     lc->ApplyLayout();
-        // Parents first, so each child is laid out in its parent's rectangle as just found, without
-        // walking up the tree again for every widget.
-        Rect own;  // under a plain transform a widget has no area
-        if (RectTransform* rt = RectTransform::Of(t)) {
-            if (parentRect) {
-                own = rt->LayoutUnder(*parentRect);
-            } else {
-                rt->Layout();
-                own = rt->rect();
-            }
-        }
-        for (Transform* child : t->children()) Traverse(child, alpha, blocks, root, layout, &own);
-        return;
+        // Below the root the parent came first in this pass; a root may hang under another canvas.
+        if (RectTransform* rt = RectTransform::Of(t)) t == root->transform() ? rt->Layout() : rt->LayoutAfterParent();
+    } else {
+        for (const auto& up : comps)
+            if ((up->kindBits() & UIKind::Graphic) && up->isActiveAndEnabled())
+                entries_.push_back({static_cast<Graphic*>(up.get()), alpha, blocks});
     }
-    for (const auto& up : comps)
-        if ((up->kindBits() & UIKind::Graphic) && up->isActiveAndEnabled())
-            entries_.push_back({static_cast<Graphic*>(up.get()), alpha, blocks});
     for (Transform* child : t->children()) Traverse(child, alpha, blocks, root, layout);
 }
 

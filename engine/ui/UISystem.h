@@ -8,7 +8,6 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
-#include "engine/render/Rect.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -58,9 +57,7 @@ public:
     const std::vector<Entry>& Collect();
 
 private:
-    // `parentRect` (layout only): the rectangle of t's parent, laid out just before; null for the root.
-    void Traverse(Transform* t, float alpha, bool blocks, const Canvas* root, bool layout,
-                  const Rect* parentRect = nullptr);
+    void Traverse(Transform* t, float alpha, bool blocks, const Canvas* root, bool layout);
     void SortRoots();
     void Dispatch();
     void Draw();

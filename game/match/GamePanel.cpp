@@ -90,7 +90,12 @@ void GamePanel::SetPeopleTotalNum(int total) {
     pointList.clear();
     engine::GridLayoutGroup* grid = caughtNumGrid.get();
     if (!grid) return;
-    MarkTools::RemoveChild(grid->transform(), false);
+    // Every old marker goes, also while the display is hidden (RemoveChild would find none of them then and
+    // the markers of each match would pile up under the clock).
+    for (engine::Transform* old : grid->transform()->children()) {
+        old->gameObject()->SetActive(false);
+        engine::Destroy(old->gameObject());
+    }
     engine::GameObject* pfb = PrefabsManager::Instance()->peoplePointPfb.get();
     if (!pfb) return;
     for (int i = 0; i < total; ++i) {

@@ -114,6 +114,7 @@ void TurntabelPanel::Grant() {
     _spinning = false;
     if (_spinIndex < 0 || _spinIndex >= static_cast<int>(_spinCfgs.size())) return;
     const TurnAwardCfg cfg = _spinCfgs[_spinIndex];
+    ++_grants;
     DataManager* dm = DataManager::Instance();
     switch (cfg.Type) {
         case 0:

@@ -45,6 +45,12 @@ public:
     int GoldNum() const { return _goldNum; }
     int TotalWeight() const { return _totalWeight; }
     bool IsSpinning() const { return _spinning; }
+    // Rewards granted so far and the slot of the latest spin (for the bot's lines).
+    int GrantCount() const { return _grants; }
+    int SpinIndex() const { return _spinIndex; }
+    const TurnAwardCfg* SpinSlot() const {
+        return _spinIndex >= 0 && _spinIndex < static_cast<int>(_spinCfgs.size()) ? &_spinCfgs[_spinIndex] : nullptr;
+    }
 
 private:
     void Init();
@@ -57,6 +63,7 @@ private:
     std::vector<TurnAwardCfg> _spinCfgs;
     int _spinIndex = 0;
     bool _spinning = false;
+    int _grants = 0;
 };
 
 }  // namespace Tamblewick

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -20,6 +21,7 @@ const std::string kFloatArray = "_FloatArray";
 
 void Scan::Start() {
     arrayFloat.assign(RayCount, -1.0f);
+    renderer_ = GetComponent<engine::MeshRenderer>();
     // A material loaded by key is shared by every scan: each draws its own distances into a copy.
     if (!mat) return;
     auto own = std::make_shared<engine::Material>(*mat);
@@ -30,6 +32,10 @@ void Scan::Start() {
 
 void Scan::Update() {
     transform()->Rotate({0, speed * engine::Time::deltaTime(), 0}, true);
+    // A scan off screen is seen by nobody: its 257 rays wait until a camera shows it again. Without any
+    // camera (tools, tests) there is no view to judge by, and it always measures.
+    if (engine::MeshRenderer* r = renderer_.get(); r && !r->isVisible() && engine::Camera::allCamerasCount() > 0)
+        return;
     UpdateRay();
     Look();
 }
@@ -58,9 +64,16 @@ bool Scan::Look() { return LookAround(engine::Quaternion::Euler(0, LookOffset(en
 bool Scan::LookAround(const engine::Quaternion& eulerAnger, float d) {
     const engine::Vector3 dir = eulerAnger * transform()->forward();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(transform()->position(), dir, hit, d)) return false;
+    if (!engine::Physics::Raycast(transform()->position(), dir, hit, d)) {
+        lastSeen_ = nullptr;
+        return false;
+    }
+    // Logged when the ray touches something new: a line every frame would bury the log.
     engine::GameObject* go = hit.gameObject();
-    engine::Log::Info("看到了：" + (go ? go->name : std::string()));
+    if (go != lastSeen_.get()) {
+        lastSeen_ = go;
+        engine::Log::Info("看到了：" + (go ? go->name : std::string()));
+    }
     return true;
 }
 

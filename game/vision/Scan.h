@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
+class GameObject;
 class Material;
-}
+class MeshRenderer;
+}  // namespace engine
 
 namespace Tamblewick {
 
@@ -39,6 +42,8 @@ public:
 
 private:
     std::vector<float> arrayFloat;
+    engine::Ref<engine::GameObject> lastSeen_;  // what the look ray touched last
+    engine::Ref<engine::MeshRenderer> renderer_;
 };
 
 }  // namespace Tamblewick

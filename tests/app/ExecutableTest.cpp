@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <regex>
+#include <set>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +19,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/PlayerDataEntity.h"
@@ -249,46 +253,123 @@ std::map<std::string, std::string> Fields(const std::string& line) {
 
 }  // namespace
 
-TEST(ExecutableTest, AutoplayPlaysThroughBossAndAwardLevelsAndTheProfileHoldsWhatItReported) {
+// Every reward for a video that the bot took, as the analytics file must hold it: the event's text, and whether
+// the level bucket follows it.
+bool VideoWithLevel(const std::string& event) {
+    static const std::set<std::string> withLevel = {"穿墙开局", "隐身开局", "隐身复活", "穿墙复活", "下一关"};
+    static const std::set<std::string> without = {"双倍金币", "皮肤奖励", "转盘购买", "宝箱钥匙"};
+    EXPECT_TRUE(withLevel.count(event) || without.count(event)) << "unknown video event " << event;
+    return withLevel.count(event) > 0;
+}
+
+nlohmann::json ShippedTable(const std::string& key) {
+    std::ifstream in(std::string(TAMBLEWICK_ASSET_DIR) + "/" + key + ".json");
+    return nlohmann::json::parse(in);
+}
+
+// An hour of play by the bot through the whole meta-game: the lines it prints add up to the saved profile and
+// to the analytics file, and what it bought is worn and follows in play (read off the game, not the bot).
+TEST(ExecutableTest, AutoplayForAnHourUsesTheMetaGameAndTheProfileAndAnalyticsHoldWhatItReported) {
     engine::test::TempDir dir;
     const std::string data = dir.path() + "/data";
     RunResult r =
-        Process(dir, {"--headless", "--autoplay", "--seed", "7", "--seconds", "1800", "--data-dir", data}, {}).Wait();
+        Process(dir, {"--headless", "--autoplay", "--seed", "11", "--seconds", "3600", "--data-dir", data}, {}).Wait();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("error: "), std::string::npos) << r.err.substr(r.err.find("error: "), 300);
 
+    std::map<int, nlohmann::json> skins, pets;
+    const nlohmann::json skinTable = ShippedTable("Tamblewick/Config/people");
+    const nlohmann::json petTable = ShippedTable("Tamblewick/Data/PetCfgData");
+    for (const auto& s : skinTable) skins[s["Id"].get<int>()] = s;
+    for (const auto& p : petTable["PetCfgs"]) pets[p["Id"].get<int>()] = p;
+
     std::istringstream out(r.out);
     std::string line;
-    std::vector<std::map<std::string, std::string>> matches;
     std::map<std::string, std::string> start, done;
     long gold = 0, keys = 0;
+    size_t matches = 0, chestBoxes = 0, wheelGrants = 0;
     bool bossWon = false, awardAfterBoss = false;
+    std::vector<std::string> videos;  // in the order the bot took them
+    std::set<int> ownedSkins, ownedPets;
+    int selectedSkin = -1, selectedPet = -1;
+    int skinBoughtWorn = 0, petBoughtFollowing = 0;
+    int boughtSkin = -1, boughtPet = -1;  // bought with gold and put on, waiting for the next match to show it
+    bool petMatch = false;                // the running match is the first with the bought pet
+    std::string volume, joystick;
     while (std::getline(out, line)) {
         auto f = Fields(line);
         if (line.rfind("match: ", 0) == 0) {
-            // What each match banked.
-            matches.push_back(f);
+            ++matches;
             gold += std::stol(f["gold"]);
             keys += std::stol(f["keys"]);
             if (f["type"] == "Boss" && f["result"] == "win") bossWon = true;
             if (bossWon && f["type"] == "Award") awardAfterBoss = true;
-        } else if (line.rfind("autoplay: start ", 0) == 0) {
+            continue;
+        }
+        if (line.rfind("autoplay: ", 0) != 0) continue;
+        if (line.rfind("autoplay: start ", 0) == 0) {
             start = f;
             gold += std::stol(f["gold"]);
             keys += std::stol(f["keys"]);
-        } else if (line.rfind("autoplay: ", 0) == 0) {
-            // Rewards between matches, and what came after the last line.
-            gold += std::stol(f["gold+"]);
-            keys += std::stol(f["keys+"]);
-            if (line.rfind("autoplay: done ", 0) == 0) done = f;
+            continue;
+        }
+        // Actions and rewards carry what they brought.
+        if (f.count("gold+")) gold += std::stol(f["gold+"]);
+        if (f.count("keys+")) keys += std::stol(f["keys+"]);
+        if (f.count("video")) videos.push_back(f["video"]);
+        const std::string what = line.substr(10, line.find(' ', 10) - 10);
+        if (what == "done") done = f;
+        if (what == "chest" && f.count("box")) ++chestBoxes;
+        if (what == "wheel" && f.count("slot")) ++wheelGrants;
+        if (what == "setting") volume = f["volume"], joystick = f["joystick"];
+        if (what == "buy" && f.count("skin")) {
+            ownedSkins.insert(std::stoi(f["skin"]));
+            if (std::stoi(f["price"]) > 0) boughtSkin = std::stoi(f["skin"]);
+        }
+        if (what == "buy" && f.count("pet")) ownedPets.insert(std::stoi(f["pet"])), boughtPet = std::stoi(f["pet"]);
+        if (what == "select" && f.count("skin")) selectedSkin = std::stoi(f["skin"]);
+        if (what == "select" && f.count("pet")) selectedPet = std::stoi(f["pet"]);
+        if (what == "skin-award" && f.count("video")) {
+            ownedSkins.insert(std::stoi(f["skin"]));
+            selectedSkin = std::stoi(f["skin"]);
+        }
+        if (what == "wearing") {
+            // The skin and pet the game shows at a match start are the last ones chosen.
+            const int skin = std::stoi(f["skin"]), pet = std::stoi(f["pet"]);
+            if (selectedSkin >= 0) EXPECT_EQ(skin, selectedSkin) << line;
+            if (selectedPet >= 0) EXPECT_EQ(pet, selectedPet) << line;
+            const nlohmann::json& cfg = skins.at(skin);
+            EXPECT_EQ(f["material"], cfg["Name"].get<std::string>()) << line;
+            std::string parts;
+            for (const auto& name : cfg["PartModelNames"])
+                parts += (parts.empty() ? "" : ",") + name.get<std::string>() + "(Clone)";
+            EXPECT_EQ(f["parts"], parts.empty() ? "none" : parts) << line;
+            if (pet > 0) {
+                const std::string key = pets.at(pet)["PetPfb"].get<std::string>();
+                EXPECT_EQ(f["pet-model"], key.substr(key.rfind('/') + 1) + "(Clone)") << line;
+                EXPECT_EQ(f["pet-follows"], "1") << line;
+            }
+            if (boughtSkin >= 0 && boughtSkin == selectedSkin && skin == boughtSkin) ++skinBoughtWorn, boughtSkin = -1;
+            petMatch = boughtPet >= 0 && boughtPet == selectedPet && pet == boughtPet;
+        }
+        if (what == "pet" && petMatch) {
+            // The bought pet kept up with the player through the match.
+            petMatch = false;
+            boughtPet = -1;
+            if (std::stod(f["travel"]) > 2 && std::stod(f["near"]) >= 0.8) ++petBoughtFollowing;
         }
     }
     ASSERT_FALSE(start.empty()) << r.out;
     ASSERT_FALSE(done.empty()) << r.out;
-    EXPECT_GE(matches.size(), 15u) << r.out;
-    EXPECT_EQ(std::to_string(matches.size()), done["matches"]);
+    EXPECT_GE(matches, 30u) << r.out;
+    EXPECT_EQ(std::to_string(matches), done["matches"]);
     EXPECT_TRUE(bossWon) << r.out;
     EXPECT_TRUE(awardAfterBoss) << r.out;
+    EXPECT_GE(chestBoxes, 1u) << r.out;
+    EXPECT_GE(wheelGrants, 1u) << r.out;
+    EXPECT_GE(skinBoughtWorn, 1) << "a skin bought with gold and worn in the next match\n" << r.out;
+    EXPECT_GE(petBoughtFollowing, 1) << "a pet bought and following in the next match\n" << r.out;
+    EXPECT_FALSE(joystick.empty()) << "the settings were tried";
 
     auto store = engine::KeyValueStore::Open(data, nullptr);
     ASSERT_TRUE(store);
@@ -300,4 +381,37 @@ TEST(ExecutableTest, AutoplayPlaysThroughBossAndAwardLevelsAndTheProfileHoldsWha
     EXPECT_EQ(std::to_string(profile.Level), done["level"]);
     EXPECT_EQ(std::to_string(profile.Gold), done["gold"]);
     EXPECT_GE(profile.Level, 5) << "past the first boss level";
+    for (int id : ownedSkins)
+        EXPECT_NE(std::find(profile.Skins.begin(), profile.Skins.end(), id), profile.Skins.end()) << "skin " << id;
+    ASSERT_TRUE(profile.Pets.has_value());
+    for (int id : ownedPets)
+        EXPECT_NE(std::find(profile.Pets->begin(), profile.Pets->end(), id), profile.Pets->end()) << "pet " << id;
+    if (selectedSkin >= 0) EXPECT_EQ(profile.SkinId, selectedSkin);
+    if (selectedPet >= 0) EXPECT_EQ(profile.PetId, selectedPet);
+    EXPECT_EQ(fmt::format("{:g}", profile.Volume), volume);
+    EXPECT_EQ(fmt::format("{:.3f}", profile.JoystickSize), joystick);
+
+    // Every video the bot took is in the analytics file, in the same order, with its texts.
+    std::ifstream analytics(data + "/analytics.jsonl");
+    std::vector<std::string> sent;
+    while (std::getline(analytics, line)) {
+        const auto e = nlohmann::ordered_json::parse(line);
+        if (e["event"] != "VideoAD") continue;
+        const auto& params = e["params"];
+        ASSERT_FALSE(params.empty()) << line;
+        ASSERT_EQ(params.begin().key(), "event") << line;
+        const std::string event = params.begin().value().get<std::string>();
+        sent.push_back(event);
+        if (VideoWithLevel(event)) {
+            ASSERT_EQ(params.size(), 2u) << line;
+            const auto bucket = std::next(params.begin());
+            EXPECT_TRUE(std::regex_match(bucket.key(), std::regex("([0-9]+|11-15|16-20|21-30|31--)关"))) << line;
+            EXPECT_EQ(bucket.value(), event) << line;
+        } else {
+            EXPECT_EQ(params.size(), 1u) << line;
+        }
+    }
+    EXPECT_EQ(sent, videos);
+    const std::set<std::string> kinds(videos.begin(), videos.end());
+    EXPECT_GE(kinds.size(), 6u) << "most kinds of video reward were taken";
 }

@@ -88,6 +88,14 @@ shape("card_selected", 128, 0, 128, 128, rounded(128, 128, 24, (255, 226, 150), 
 shape("btn_buy", 256, 0, 128, 64, rounded(128, 64, 20, (90, 190, 100), (50, 130, 60), 5))
 shape("btn_bought", 384, 0, 128, 64, rounded(128, 64, 20, (180, 180, 180), (120, 120, 120), 5))
 shape("btn_video", 512, 0, 128, 64, rounded(128, 64, 20, (150, 100, 220), (100, 60, 170), 5))
+def video_button(x, y):
+    # The video button with a play mark, for buttons that carry no words.
+    if abs(y - 32) * 1.15 <= (80 - x) and x >= 52:
+        return (255, 255, 255, 255)
+    return rounded(128, 64, 20, (150, 100, 220), (100, 60, 170), 5)(x, y)
+
+
+shape("btn_video_play", 896, 0, 128, 64, video_button)
 shape("btn_red", 640, 0, 128, 64, rounded(128, 64, 20, (230, 90, 80), (170, 50, 40), 5))
 shape("btn_blue", 768, 0, 128, 64, rounded(128, 64, 20, (80, 150, 230), (40, 100, 180), 5))
 shape("key_on", 256, 64, 128, 128, key_icon((250, 200, 50)))

@@ -177,25 +177,21 @@ def result_panel():
         "rescuedNumLab": {"ref": W + "/People/Rescued/Num"},
         "rescuedGoldLab": {"ref": W + "/People/RescuedGold/Num"},
         "collectNumLab": {"ref": W + "/People/Collect/Num"},
-        "doubleLab": {"ref": W + "/Double/Amount"},
-        "doubleBtn": {"ref": W + "/Double"},
+        "doubleLab": {"ref": W + "/People/Double/Amount"},
+        "doubleBtn": {"ref": W + "/People/Double"},
         "SkinProgressObj": {"ref": W + "/Skin"},
         "SkinProgressImg": {"ref": W + "/Skin/Fill"},
     }], [
         label("Title", "胜利！", (0, 420), (700, 130), 100, "#FF8A00", bold=True),
+        # The double gold doubles a hider's gold, so it sits with the hider's details; a seeker's win shows the
+        # names there instead (see the seeker panel), above the skin bar.
         node("People", full(), None, [row("Rescued", "救出伙伴", 290), row("RescuedGold", "救人金币", 210),
-                                      row("Collect", "收集金币", 130)]),
-        node("Skin", rect((0.5, 0.5), (0, 10), (640, 56)), [image("bar_back")], [
+                                      row("Collect", "收集金币", 130), double_button()]),
+        node("Skin", rect((0.5, 0.5), (0, -95), (640, 56)), [image("bar_back")], [
             node("Fill", full(), [image("bar_fill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-            label("Label", "新皮肤进度", (0, 52), (640, 50), 36, INK),
+            label("Label", "新皮肤进度", (0, 52), (640, 44), 36, INK),
         ]),
-        node("Double", rect((0.5, 0.5), (0, -110), (560, 140)), [image("btn_purple", raycast=True), {"type": "Button"},
-                                                                 {"type": "UIButton", "IsPlayAnim": True}], [
-            node("Icon", rect((0, 0.5), (80, 0), (96, 96)), [image("coin")]),
-            node("Label", rect((0.5, 0.5), (10, 0), (300, 120)), [text("双倍金币", 52, "#FFFFFF", "MiddleCenter", True)]),
-            node("Amount", rect((1, 0.5), (-70, 0), (120, 100)), [text("0", 48, "#FFE27A", "MiddleCenter", True)]),
-        ]),
-        button("Next", "下一关", "btn_green", (200, -290), (340, 130), font=58, pulse=True),
+        button("Next", "下一关", "btn_green", (200, -345), (340, 120), font=58, pulse=True),
     ])
     lose = node("LosePanel", full(), [{
         "type": "LosePanel",
@@ -211,16 +207,17 @@ def result_panel():
         ]),
         node("SeekerTitle", rect((0.5, 0.5), (0, 280), (760, 90)), None, [
             node("Label", full(), [text("找到最小数量： 2", 54, INK)])]),
-        button("Skip", "跳过关卡", "btn_orange", (200, -290), (340, 130), font=52),
+        button("Skip", "跳过关卡", "btn_orange", (200, -345), (340, 120), font=52),
     ])
+    # Up to nine names in three rows, between the lose title and the skin bar.
     seeker = node("SeekerPanel", full(), None, [
-        node("Caught", rect((0.5, 0.5), (0, 140), (760, 200)), [{"type": "GridLayoutGroup", "cellSize": [240, 90],
+        node("Caught", rect((0.5, 0.5), (0, 107), (760, 236)), [{"type": "GridLayoutGroup", "cellSize": [240, 72],
                                                                   "spacing": [10, 10], "constraint": "FixedColumnCount",
                                                                   "constraintCount": 3}]),
-        button("ThroughAd", "穿墙继续", "btn_purple", (0, -110), (560, 140), "wall", 54, pulse=True),
+        button("ThroughAd", "穿墙继续", "btn_purple", (0, -200), (560, 130), "wall", 54, pulse=True),
     ])
     info = node("Info", rect((0.5, 0.5), (0, 0), (900, 1100)), [image("panel", raycast=True)], [
-        win, lose, seeker, button("Again", "再玩一次", "btn_blue", (-200, -290), (340, 130), font=54)])
+        win, lose, seeker, button("Again", "再玩一次", "btn_blue", (-200, -345), (340, 120), font=54)])
     wheel = template("TurntabelPanel", active=False)
     return node("ResultPanel", full(), [{
         "type": "ResultPanel",
@@ -230,6 +227,15 @@ def result_panel():
         "winColor": [1.0, 0.78, 0.25, 0.55], "loseColor": [0.2, 0.25, 0.4, 0.65],
         "caughtSprite": sp("mark_empty"),
     }], [node("BG", full(), [image("white", [0, 0, 0, 0.5], raycast=True)]), info, wheel], active=False)
+
+
+def double_button():
+    return node("Double", rect((0.5, 0.5), (0, -200), (560, 130)), [image("btn_purple", raycast=True), {"type": "Button"},
+                                                                  {"type": "UIButton", "IsPlayAnim": True}], [
+        node("Icon", rect((0, 0.5), (80, 0), (96, 96)), [image("coin")]),
+        node("Label", rect((0.5, 0.5), (10, 0), (300, 120)), [text("双倍金币", 52, "#FFFFFF", "MiddleCenter", True)]),
+        node("Amount", rect((1, 0.5), (-70, 0), (120, 100)), [text("0", 48, "#FFE27A", "MiddleCenter", True)]),
+    ])
 
 
 def small_panels():
@@ -317,11 +323,12 @@ def ui_manager():
                      [node("Label", full(), [text("按住屏幕拖动来移动", 50, "#FFFFFF", "MiddleCenter", True)])]),
             ], active=False),
             label("CountDown", "3", (0, 200), (400, 400), 300, "#FFFFFF", bold=True, active=False),
-            top_bar(),
-            template("TopKeyPanel"),
             main_panel(),
             result_panel(),
         ] + small_panels() + [
+            # Gold and keys stay in sight over the pop-ups (the shops, the chest); their bodies keep clear of them.
+            top_bar(),
+            template("TopKeyPanel"),
             template("TouchArea"),
             {"name": "FPS", "components": [{"type": "FPSDisplay"}]},
             node("DisableMask", full(), [image("white", [0, 0, 0, 0.01], raycast=True)], active=False),
@@ -332,9 +339,9 @@ def ui_manager():
 def templates():
     return {
         "PeoplePoint": {"name": "PeoplePoint", "rect": rect(size=(64, 64)), "components": [image("mark_empty")]},
-        "CaughtItem": {"name": "CaughtItem", "rect": rect(size=(240, 90)), "components": [image("pill_dark")], "children": [
-            node("Mark", rect((0, 0.5), (45, 0), (64, 64)), [image("mark_seeker")]),
-            node("Name", rect((0, 0), (40, 0), (-90, 0), (1, 1)), [text("", 38, "#FFFFFF")]),
+        "CaughtItem": {"name": "CaughtItem", "rect": rect(size=(240, 72)), "components": [image("pill_dark")], "children": [
+            node("Mark", rect((0, 0.5), (42, 0), (56, 56)), [image("mark_seeker")]),
+            node("Name", rect((0, 0), (40, 0), (-90, 0), (1, 1)), [text("", 36, "#FFFFFF")]),
         ]},
     }
 

@@ -118,11 +118,12 @@ def card(kind, pet):
             f("bought", "Bought"): UI + "btn_bought", f("selectedSprite", "SelectedSprite"): UI + "card_selected",
             f("selectBtn", "SelectBtn"): {"ref": "Bg"}}
     if pet:
-        comp["AdsBtnSprite"] = UI + "btn_video"
-    return node(kind.replace("BuyItem", "Item"), rect(size=(260, 280)), [comp], [
+        comp["AdsBtnSprite"] = UI + "btn_video_play"  # the price label is hidden: the picture says "video"
+    return node(kind.replace("BuyItem", "Item"), rect(size=(260, 264)), [comp], [
         node("Bg", FULL, [image("card"), {"type": "Button"}]),
-        node("Pic", rect((0, 30), (170, 170)), [image()]),
-        node("Buy", rect((0, -100), (200, 66)), [image("btn_buy"), {"type": "Button"}], [
+        # The picture lets a tap through to the card, which selects it.
+        node("Pic", rect((0, 30), (170, 170)), [dict(image(), raycastTarget=False)]),
+        node("Buy", rect((0, -92), (200, 66)), [image("btn_buy"), {"type": "Button"}], [
             node("Price", FULL, [text("0", 40, "#FFFFFF")])])])
 
 
@@ -134,15 +135,16 @@ def shop(name, kind, group_field, title_text, extra):
     comp = {"type": kind, group_field: {"ref": "Body/Group"}, "ChildPanelRect": {"ref": "Body"},
             "closeBtn": {"ref": "Body/CloseBtn"}, "adsGoldBtn": {"ref": "Body/GoldBtn"}}
     comp.update(extra)
+    # The body stops under the top bar, which stays in sight with the gold to spend.
     return node(name, FULL, [{"type": "CanvasGroup"}, comp], [
         dim(),
-        body((1040, 1800), [
-            title(title_text, 820),
-            node("Group", rect((0, 740), (828, 1480), pivot=(0.5, 1)), [
-                {"type": "GridLayoutGroup", "cellSize": [260, 280], "spacing": [24, 16], "constraint": "FixedColumnCount",
+        body((1040, 1640), [
+            title(title_text, 765),
+            node("Group", rect((0, 715), (828, 1368), pivot=(0.5, 1)), [
+                {"type": "GridLayoutGroup", "cellSize": [260, 264], "spacing": [24, 12], "constraint": "FixedColumnCount",
                  "constraintCount": 3}]),
-            button("GoldBtn", "看视频 +100 金币", (-230, -800), (460, 120), "btn_video", label_size=40),
-            button("CloseBtn", "关闭", (260, -800), (300, 120), "btn_red")])])
+            button("GoldBtn", "看视频 +100 金币", (-230, -750), (460, 120), "btn_video", label_size=40),
+            button("CloseBtn", "关闭", (260, -750), (300, 120), "btn_red")], pos=(0, -80))])
 
 
 templates["RoleListPanel"] = shop("RoleListPanel", "RoleListPanel", "itemGroup", "皮肤", {})
@@ -177,6 +179,8 @@ templates["SettingPanel"] = node("SettingPanel", FULL, [
 templates["BossPanel"] = node("BossPanel", FULL, [
     {"type": "BossPanel", "BossRect": {"ref": "Boss"}, "OtherObj": {"ref": "Other"}, "BtnObj": {"ref": "Btn"}}], [
     dim(),
+    # A card of its own: the intro comes over the end screen, whose buttons would show through the dim.
+    node("Back", rect((0, 40), (860, 1160)), [image(color="#FFF6E4")]),
     node("Boss", rect((0, 200), (520, 520)), [{"type": "Image", "sprite": {"atlas": "Tamblewick/Sprites/people",
                                                                           "sprite": "skin_devil"}}]),
     node("Other", rect((0, -160), (900, 200)), [text("BOSS 关卡", 96, "#FF5A4A")]),

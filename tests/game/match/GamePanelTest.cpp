@@ -129,6 +129,15 @@ TEST_F(GamePanelTest, MarkersAreRebuiltAndFillWithTheCaughtCount) {
     panel->SetPeopleTotalNum(5);
     StepFrames(1);
     EXPECT_EQ(panel->caughtNumGrid->transform()->childCount(), 5) << "the old markers are gone";
+    // The next match's markers are made while the display is hidden: the old ones go all the same.
+    panel->Hide();
+    panel->SetPeopleTotalNum(4);
+    StepFrames(1);
+    EXPECT_EQ(panel->caughtNumGrid->transform()->childCount(), 4);
+    panel->Show();
+    panel->SetPeopleTotalNum(5);
+    StepFrames(1);
+    ASSERT_EQ(panel->caughtNumGrid->transform()->childCount(), 5);
     ASSERT_EQ(panel->pointList.size(), 5u);
     struct Case {
         int num;

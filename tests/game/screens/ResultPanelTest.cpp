@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -22,7 +23,7 @@
 namespace Tamblewick::test {
 namespace {
 
-const char* const kNames[] = {"Ann", "Bo", "Cy", "Di", "Ed"};
+const char* const kNames[] = {"Ann", "Bo", "Cy", "Di", "Ed", "Fay", "Gus", "Hal", "Ivy"};
 
 class ResultPanelTest : public ShippedGameFixture {
 protected:
@@ -99,6 +100,43 @@ TEST_F(ResultPanelTest, EachOutcomeShowsItsPanels) {
     EXPECT_FLOAT_EQ(result->resultInfo->localScale().x, 1.0f);
 }
 
+TEST_F(ResultPanelTest, ASeekersNamesKeepClearOfTheTitlesTheSkinBarAndTheButtons) {
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto rectOf = [](engine::GameObject* go) {
+        return static_cast<engine::RectTransform*>(go->transform())->screenRect();
+    };
+    // Nine hiders fill three rows; a win shows the skin bar below them, a loss the target above them.
+    for (const bool isWin : {true, false}) {
+        SCOPED_TRACE(isWin ? "win" : "loss");
+        LevelDataResultEntity r = Seeker(9, isWin ? 6 : 1);
+        r.IsWin = isWin;
+        result->Show(r);
+        StepFrames(2);
+        std::vector<engine::GameObject*> others = {
+            result->PlayAgainBtnGO.get(), result->seekerAdBtn.get(), result->nextLevelBtn->gameObject(),
+            lose->skipBtn->gameObject(),  lose->seekerTitle.get(),   win->SkinProgressObj.get(),
+            win->doubleBtn.get()};
+        if (engine::Transform* label = win->SkinProgressObj->transform()->Find("Label"))
+            others.push_back(label->gameObject());
+        for (engine::Transform* panel : {win->transform(), lose->transform()})
+            if (engine::Transform* t = panel->Find("Title")) others.push_back(t->gameObject());
+        EXPECT_EQ(Active(win->SkinProgressObj.get()), isWin);
+        const std::vector<engine::GameObject*> entries = Entries();
+        ASSERT_EQ(entries.size(), 9u);
+        for (engine::GameObject* e : entries)
+            for (engine::GameObject* o : others)
+                if (Active(o)) EXPECT_FALSE(overlap(rectOf(e), rectOf(o))) << e->name << " over " << o->name;
+        // Nor do the buttons, the bar and the titles cover one another.
+        for (size_t i = 0; i < others.size(); ++i)
+            for (size_t j = i + 1; j < others.size(); ++j)
+                if (Active(others[i]) && Active(others[j]))
+                    EXPECT_FALSE(overlap(rectOf(others[i]), rectOf(others[j])))
+                        << others[i]->name << " over " << others[j]->name;
+    }
+}
+
 TEST_F(ResultPanelTest, ASeekerSeesCaughtAndMissedNamesAndTheOfferOnlyWhenSomeWereMissed) {
     LevelDataResultEntity r = Seeker(5, 3);
     r.IsWin = false;
@@ -137,11 +175,13 @@ TEST_F(ResultPanelTest, DoubleGoldGrantsTheHidersEarningsOnceAndKeepsTheAmount) 
     win->DoubleGoldBtn();
     EXPECT_EQ(dm->PlayerData.Gold, gold + 35);
     EXPECT_FALSE(Active(win->doubleBtn.get()));
-    // A seeker's win shows the button again with the amount kept from the hider's win.
+    // A seeker's win shows the button again with the amount kept from the hider's win, but the layout keeps it
+    // with the hider's details, out of a seeker's reach.
     LevelDataResultEntity s = Seeker(4, 4);
     result->Show(s);
     EXPECT_FALSE(Active(win->peoplePanel.get()));
-    EXPECT_TRUE(Active(win->doubleBtn.get()));
+    EXPECT_TRUE(win->doubleBtn->activeSelf());
+    EXPECT_FALSE(Active(win->doubleBtn.get()));
     EXPECT_EQ(win->DoubleGold(), 35);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/content/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -66,6 +68,36 @@ TEST_F(ShippedScreensTest, TheCatalogueNamesEveryScreenTemplateAndPicture) {
     for (const PeopleSkinCfg& skin : pm->PeopleConfigEntities)
         EXPECT_NE(pm->GetSkinSpriteBySkinId(skin.Id), nullptr) << skin.Name;
     for (const PetCfg& pet : dm->PetCfgData->PetCfgs) EXPECT_NE(pet.Sprite, nullptr) << pet.SpriteName;
+}
+
+TEST_F(ShippedScreensTest, TheGoldAndKeysStayInSightOverThePopUps) {
+    auto indexOf = [](engine::Transform* t) {
+        const auto& siblings = t->parent()->children();
+        return std::find(siblings.begin(), siblings.end(), t) - siblings.begin();
+    };
+    auto screenRect = [](engine::Transform* t) { return static_cast<engine::RectTransform*>(t)->screenRect(); };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    engine::Transform* gold = ui->transform()->Find("TopBar/Gold");
+    engine::Transform* keys = ui->transform()->Find("TopKeyPanel");
+    ASSERT_TRUE(gold && keys);
+    for (const char* name :
+         {"RoleListPanel", "PetListPanel", "BoxAwardPanel", "SettingPanel", "SkinAwardPanel", "TipsPanel"}) {
+        SCOPED_TRACE(name);
+        engine::Transform* panel = ui->transform()->Find(name);
+        ASSERT_NE(panel, nullptr);
+        panel->gameObject()->SetActive(true);
+        StepFrames(1);
+        // Drawn above the panel's dim, and clear of its body.
+        EXPECT_GT(indexOf(gold->parent()), indexOf(panel));
+        EXPECT_GT(indexOf(keys), indexOf(panel));
+        engine::Transform* body = panel->Find("Body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(overlap(screenRect(body), screenRect(gold)));
+        EXPECT_FALSE(overlap(screenRect(body), screenRect(keys)));
+        panel->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(ShippedScreensTest, TheShopsOpenFromTheirButtonsAndSell) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/CoreFixture.h"
@@ -101,6 +103,51 @@ TEST_F(ScanTest, TheLookRayNamesWhatItTouches) {
     EXPECT_TRUE(scan->LookAround(engine::Quaternion::identity(), 3));
     EXPECT_TRUE(log().ContainsInfo("看到了：Wall"));
     EXPECT_FALSE(scan->LookAround(engine::Quaternion::identity(), 1));
+    // One line per object touched anew, not one a frame while the ray rests on it.
+    auto lines = [&] {
+        const std::vector<std::string> infos = log().Infos();
+        return std::count(infos.begin(), infos.end(), std::string("看到了：Wall"));
+    };
+    const auto before = lines();
+    EXPECT_TRUE(scan->LookAround(engine::Quaternion::identity(), 3));
+    EXPECT_TRUE(scan->LookAround(engine::Quaternion::identity(), 3));
+    EXPECT_EQ(lines(), before + 1);
+}
+
+TEST_F(ScanTest, TheSeekersVisionObjectCarriesAScan) {
+    Wall({-2, 0, 0}, {1, 3, 40});
+    engine::GameObject* proto = engine::Resources::LoadPrefab("Tamblewick/Prefabs/Effect/Scan");
+    ASSERT_NE(proto, nullptr);
+    engine::GameObject* vision = engine::Instantiate(proto);
+    Scan* s = vision->GetComponentInChildren<Scan>();
+    ASSERT_NE(s, nullptr);
+    s->speed = 0;
+    StepFrames(1);
+    ASSERT_NE(s->mat, nullptr);
+    EXPECT_NEAR(s->mat->GetFloatArray("_FloatArray")[127], 1.5f, 1e-2f) << "measured from the seeker's feet";
+    EXPECT_FALSE(log().HasError());
+}
+
+TEST_F(ScanTest, AScanOffScreenWaitsUntilACameraShowsIt) {
+    Wall({-2, 0, 0}, {1, 3, 40});
+    Wall({-2, 0, 100}, {1, 3, 40});
+    engine::GameObject* cam = engine::GameObject::Create("Camera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({0, 12, -6});
+    cam->transform()->LookAt(engine::Vector3{0, 0, 0});
+    engine::GameObject* proto = engine::Resources::LoadPrefab("Tamblewick/Prefabs/Effect/ScanVisual");
+    ASSERT_NE(proto, nullptr);
+    Scan* shown = engine::Instantiate(proto)->GetComponent<Scan>();
+    Scan* hidden = engine::Instantiate(proto)->GetComponent<Scan>();
+    shown->speed = hidden->speed = 0;
+    hidden->transform()->SetPosition({0, 0.05f, 100});  // out of the camera's view
+    StepFrames(3);
+    EXPECT_NEAR(shown->ArrayFloat()[127], 1.5f, 1e-3f);
+    EXPECT_EQ(hidden->ArrayFloat()[127], -1.0f);
+    // Brought into view, it measures from the next frame on.
+    hidden->transform()->SetPosition({0, 0.05f, 0.5f});
+    StepFrames(3);
+    EXPECT_NEAR(hidden->ArrayFloat()[127], 1.5f, 1e-3f);
 }
 
 TEST_F(ScanTest, EveryShippedScanDrawsItsOwnDistances) {
