@@ -158,8 +158,111 @@ struct BoxFastRay : btBroadphaseRayCallback {
     void Visit(btCollisionObject* object) {
         if (!result.needsCollision(object->getBroadphaseHandle())) return;
         const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) Box(object, static_cast<const btBoxShape*>(shape));
-        else btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+        if (Simple(shape)) {
+            Exact(object, shape, object->getWorldTransform(), nullptr);
+            return;
+        }
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            // A body: its children one by one when all are plain shapes (characters' capsules, doors' boxes).
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            bool plain = true;
+            for (int i = 0, n = compound->getNumChildShapes(); plain && i < n; ++i)
+                plain = Simple(compound->getChildShape(i));
+            if (plain) {
+                for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
+                    btCollisionWorld::LocalShapeInfo part;
+                    part.m_shapePart = -1;
+                    part.m_triangleIndex = i;
+                    Exact(object, compound->getChildShape(i),
+                          object->getWorldTransform() * compound->getChildTransform(i), &part);
+                }
+                return;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+    }
+
+    // Boxes, spheres and capsules at their own size are met exactly here; Bullet's general convex cast for
+    // them cost several times more (a scan's short rays all start inside their own character's capsule).
+    static bool Simple(const btCollisionShape* shape) {
+        const int type = shape->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        const btVector3& s = shape->getLocalScaling();
+        return s.x() == 1 && s.y() == 1 && s.z() == 1;
+    }
+
+    void Exact(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+               btCollisionWorld::LocalShapeInfo* part) {
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: Box(object, static_cast<const btBoxShape*>(shape), pose, part); return;
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+                Round(object, pose, btVector3(0, 0, 0), btVector3(0, 0, 0), r, part);
+                return;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* c = static_cast<const btCapsuleShape*>(shape);
+                btVector3 tip(0, 0, 0);
+                tip[c->getUpAxis()] = c->getHalfHeight();
+                Round(object, pose, -tip, tip, c->getRadius(), part);
+                return;
+            }
+            default: return;
+        }
+    }
+
+    // The ray against the points within `r` of the segment a–b (local to `pose`): a sphere when a = b.
+    void Round(const btCollisionObject* object, const btTransform& pose, const btVector3& a, const btVector3& b,
+               btScalar r, btCollisionWorld::LocalShapeInfo* part) {
+        constexpr btScalar kSurface = 1e-4f;  // a start this close inside the surface counts as on it
+        const btVector3 o = pose.invXform(from);
+        const btVector3 d = pose.getBasis().transpose() * (to - from);
+        const btScalar len = d.length();
+        if (!(len > 0)) return;
+        const btVector3 u = d / len;
+        const btVector3 ab = b - a;
+        const btScalar abab = ab.length2();
+        const auto closest = [&](const btVector3& p) {
+            const btScalar t = abab > 0 ? std::clamp((p - a).dot(ab) / abab, btScalar(0), btScalar(1)) : btScalar(0);
+            return a + ab * t;
+        };
+        if ((o - closest(o)).length() < r - kSurface) return;  // starts inside: never reported
+        btScalar hit = BT_LARGE_FLOAT;
+        const auto sphere = [&](const btVector3& c) {
+            const btVector3 oc = o - c;
+            const btScalar bq = oc.dot(u), cq = oc.length2() - r * r, disc = bq * bq - cq;
+            if (disc < 0) return;
+            const btScalar t = -bq - std::sqrt(disc);
+            if (t >= -kSurface && t < hit) hit = t;
+        };
+        sphere(a);
+        if (abab > 0) {
+            sphere(b);
+            // The side of the cylinder between the caps.
+            const btVector3 oa = o - a;
+            const btScalar bard = ab.dot(u), baoa = ab.dot(oa);
+            const btScalar qa = abab - bard * bard;
+            if (qa > btScalar(1e-12) * abab) {
+                const btScalar qb = abab * oa.dot(u) - baoa * bard;
+                const btScalar qc = abab * oa.length2() - baoa * baoa - r * r * abab;
+                const btScalar disc = qb * qb - qa * qc;
+                if (disc >= 0) {
+                    const btScalar t = (-qb - std::sqrt(disc)) / qa;
+                    const btScalar y = baoa + t * bard;
+                    if (y > 0 && y < abab && t >= -kSurface && t < hit) hit = t;
+                }
+            }
+        }
+        if (hit == BT_LARGE_FLOAT || hit > len) return;
+        hit = std::max(hit, btScalar(0));
+        const btScalar fraction = hit / len;
+        if (fraction > result.m_closestHitFraction) return;
+        const btVector3 p = o + u * hit;
+        btVector3 normal = p - closest(p);
+        normal = normal.length2() > 0 ? normal.normalized() : -u;
+        LocalRayResult res(object, part, pose.getBasis() * normal, fraction);
+        result.addSingleResult(res, true);
     }
 
     // Whether the part of the ray short of the closest hit so far meets the box (grown a little, so that
@@ -182,9 +285,9 @@ struct BoxFastRay : btBroadphaseRayCallback {
         return true;
     }
 
-    void Box(const btCollisionObject* object, const btBoxShape* box) {
+    void Box(const btCollisionObject* object, const btBoxShape* box, const btTransform& pose,
+             btCollisionWorld::LocalShapeInfo* part) {
         constexpr btScalar kSurface = 1e-4f;  // a start this close inside the surface counts as on it
-        const btTransform& pose = object->getWorldTransform();
         const btVector3 a = pose.invXform(from);
         const btVector3 d = pose.invXform(to) - a;
         const btVector3 h = box->getHalfExtentsWithMargin();
@@ -218,7 +321,7 @@ struct BoxFastRay : btBroadphaseRayCallback {
         if (enter > result.m_closestHitFraction) return;
         btVector3 normal(0, 0, 0);
         normal[axis] = side;
-        LocalRayResult hit(object, nullptr, pose.getBasis() * normal, enter);
+        LocalRayResult hit(object, part, pose.getBasis() * normal, enter);
         result.addSingleResult(hit, true);
     }
 };
