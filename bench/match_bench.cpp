@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RayBatch.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/PlayerContrller.h"
 #include "game/core/DataManager.h"
@@ -110,7 +111,8 @@ void BM_FullMatch(benchmark::State& state) {
 BENCHMARK(BM_FullMatch)->Iterations(2)->Unit(benchmark::kSecond);
 
 // Per frame: one drawing of each cone and a fifth of a detection pass at 60 frames per second and one pass
-// per 0.2 s, timed against the same number of bare rays over the same fan.
+// per 0.2 s, timed against the same number of bare rays over the same fan: cast as the cone casts them (the
+// walls around the cone gathered once per frame, then each ray), and as single world queries.
 void BM_ConeCostOverRawRays(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
     engine::Engine engine(BenchConfig());
@@ -123,7 +125,8 @@ void BM_ConeCostOverRawRays(benchmark::State& state) {
     engine.StepSeconds(5.0f, kFrame);  // seekers out in the level
     constexpr int kFrames = 600;
     constexpr int kPassEvery = 12;  // 0.2 s at 60 frames per second
-    double coneCpu = 0, rawCpu = 0, rays = 0;
+    double coneCpu = 0, rawCpu = 0, singleCpu = 0, rays = 0;
+    engine::RayBatch batch;
     for (auto _ : state) {
         long long r0 = 0;
         for (FieldOfView* f : cones) r0 += f->RayCount();
@@ -137,30 +140,44 @@ void BM_ConeCostOverRawRays(benchmark::State& state) {
         long long made = -r0;
         for (FieldOfView* f : cones) made += f->RayCount();
         rays += static_cast<double>(made);
-        // The same count of rays, spread over each cone's fan, as the queries alone cost.
         const bool sync = engine::Physics::autoSyncTransforms();
         engine::Physics::SetAutoSyncTransforms(false);
-        const long long perCone = made / static_cast<long long>(cones.size());
-        c0 = CpuSeconds();
+        const long long perConeFrame = made / static_cast<long long>(cones.size() * kFrames);
         int hits = 0;
-        for (FieldOfView* f : cones) {
-            const engine::Vector3 o = f->transform()->position();
-            const float yaw = f->transform()->eulerAngles().y;
-            for (long long k = 0; k < perCone; ++k) {
-                const float a = yaw - f->viewAngle / 2 + f->viewAngle * static_cast<float>(k % 91) / 90.0f;
-                hits += engine::Physics::Raycast(o, f->DirFromAngle(a, true), f->viewRadius, f->obstacleMask,
-                                                 engine::QueryTriggerInteraction::Ignore);
+        // The fan's ray k of a cone, as the cone aims it.
+        const auto aim = [](FieldOfView* f, long long k) {
+            const float a = f->transform()->eulerAngles().y - f->viewAngle / 2 +
+                            f->viewAngle * static_cast<float>(k % 46) / 45.0f;
+            return f->DirFromAngle(a, true);
+        };
+        c0 = CpuSeconds();
+        for (int i = 0; i < kFrames; ++i)
+            for (FieldOfView* f : cones) {
+                const engine::Vector3 o = f->transform()->position();
+                const engine::Vector3 reach(f->viewRadius + 1, 3, f->viewRadius + 1);
+                batch.Gather(o - reach, o + reach, o, f->obstacleMask, engine::QueryTriggerInteraction::Ignore);
+                for (long long k = 0; k < perConeFrame; ++k) hits += batch.Raycast(o, aim(f, k), f->viewRadius);
             }
-        }
         rawCpu += CpuSeconds() - c0;
+        c0 = CpuSeconds();
+        for (int i = 0; i < kFrames; ++i)
+            for (FieldOfView* f : cones) {
+                const engine::Vector3 o = f->transform()->position();
+                for (long long k = 0; k < perConeFrame; ++k)
+                    hits += engine::Physics::Raycast(o, aim(f, k), f->viewRadius, f->obstacleMask,
+                                                     engine::QueryTriggerInteraction::Ignore);
+            }
+        singleCpu += CpuSeconds() - c0;
         engine::Physics::SetAutoSyncTransforms(sync);
         benchmark::DoNotOptimize(hits);
     }
     const double framesRun = static_cast<double>(state.iterations()) * kFrames;
     state.counters["cone_us_per_frame"] = 1e6 * coneCpu / framesRun;
     state.counters["raw_rays_us_per_frame"] = 1e6 * rawCpu / framesRun;
+    state.counters["single_queries_us_per_frame"] = 1e6 * singleCpu / framesRun;
     state.counters["rays_per_frame"] = rays / framesRun;
     state.counters["cone_over_raw"] = coneCpu / rawCpu;
+    state.counters["cone_over_single_queries"] = coneCpu / singleCpu;
 }
 BENCHMARK(BM_ConeCostOverRawRays)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -70,8 +71,17 @@ public:
     // Kind bits a subsystem defines and its classes set, so per-frame walks need no dynamic_cast.
     unsigned kindBits() const { return kindBits_; }
 
+    // The frame hooks (FixedUpdate, Update, LateUpdate) that T or a class between it and Component declares;
+    // the engine skips the others instead of calling hundreds of empty functions a frame. Known where a
+    // component is made from its type (AddComponent, templates); until then every hook is called.
+    static constexpr unsigned char kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kAllHooks = 7;
+    template <class T>
+    void TakeHooksOf();
+    bool hasHook(unsigned char hook) const { return (hooks_ & hook) != 0; }
+
 protected:
     void AddKindBits(unsigned bits) { kindBits_ |= bits; }
+
 
 private:
     friend class Engine;
@@ -86,7 +96,33 @@ private:
     bool destroyed_ = false;
     int updateSlot_ = -1;  // index in the engine's live list
     unsigned kindBits_ = 0;
+    unsigned char hooks_ = kAllHooks;
 };
+
+namespace hooks {
+// Whether T's hook is Component's own empty one, asked from outside the classes: a hook T declares private
+// or protected cannot be named here and counts as declared (called, as always).
+using Hook = void (Component::*)();
+template <class T>
+auto InheritsFixedUpdate(int) -> std::is_same<decltype(&T::FixedUpdate), Hook>;
+template <class T>
+std::false_type InheritsFixedUpdate(...);
+template <class T>
+auto InheritsUpdate(int) -> std::is_same<decltype(&T::Update), Hook>;
+template <class T>
+std::false_type InheritsUpdate(...);
+template <class T>
+auto InheritsLateUpdate(int) -> std::is_same<decltype(&T::LateUpdate), Hook>;
+template <class T>
+std::false_type InheritsLateUpdate(...);
+}  // namespace hooks
+
+template <class T>
+void Component::TakeHooksOf() {
+    hooks_ = static_cast<unsigned char>((decltype(hooks::InheritsFixedUpdate<T>(0))::value ? 0 : kHookFixedUpdate) |
+                                        (decltype(hooks::InheritsUpdate<T>(0))::value ? 0 : kHookUpdate) |
+                                        (decltype(hooks::InheritsLateUpdate<T>(0))::value ? 0 : kHookLateUpdate));
+}
 
 }  // namespace engine
 

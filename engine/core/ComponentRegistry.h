@@ -114,7 +114,11 @@ public:
     TypeBuilder<T> Register(const std::string& name) {
         ComponentType& t = Add(name, typeid(T));
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            t.create = [] { return std::unique_ptr<Component>(new T()); };
+            t.create = [] {
+                auto c = std::make_unique<T>();
+                c->template TakeHooksOf<T>();
+                return std::unique_ptr<Component>(std::move(c));
+            };
         return TypeBuilder<T>(t);
     }
     const ComponentType* Find(const std::string& name) const;

@@ -415,14 +415,14 @@ void Engine::RunPendingStarts() {
 
 // ---- frame loop --------------------------------------------------------------------------------
 
-template <void (Component::*Hook)()>
+template <void (Component::*Hook)(), unsigned char Bit>
 void Engine::CallLive() {
     ++iterating_;
     // The count at entry: components enabled by a hook join next frame.
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) (c->*Hook)();
+        if (c && c->started_ && (c->hooks_ & Bit)) (c->*Hook)();
     }
     --iterating_;
     CompactLive();
@@ -447,7 +447,7 @@ void Engine::Tick(float frameSeconds) {
         ++fixedStepsLastFrame_;
         RunPendingStarts();
         inFixedStep_ = true;
-        CallLive<&Component::FixedUpdate>();
+        CallLive<&Component::FixedUpdate, Component::kHookFixedUpdate>();
         EachSystem([this](EngineSystem& s) { s.FixedStep(config_.fixedDeltaTime); });
         EachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
         inFixedStep_ = false;
@@ -455,11 +455,11 @@ void Engine::Tick(float frameSeconds) {
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
     RunPendingStarts();
-    CallLive<&Component::Update>();
+    CallLive<&Component::Update, Component::kHookUpdate>();
     scheduler_.Run({time_, unscaledTime_, frameCount_});
     EachSystem([](EngineSystem& s) { s.AfterUpdate(); });
     RunPendingStarts();
-    CallLive<&Component::LateUpdate>();
+    CallLive<&Component::LateUpdate, Component::kHookLateUpdate>();
     EachSystem([](EngineSystem& s) { s.Render(); });
     ProcessDestroyQueue();
     EachSystem([](EngineSystem& s) { s.EndFrame(); });

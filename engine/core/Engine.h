@@ -144,7 +144,7 @@ private:
     void UnregisterLive(Component* c);
     void CompactLive();
     // Calls one frame hook on every live component that has started; components enabled meanwhile wait.
-    template <void (Component::*Hook)()>
+    template <void (Component::*Hook)(), unsigned char Bit>
     void CallLive();
     void ProcessDestroyQueue();
     void DestroyNow(GameObject* go);

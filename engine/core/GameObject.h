@@ -43,6 +43,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->template TakeHooksOf<T>();
         AttachComponent(std::move(c));
         return raw;
     }

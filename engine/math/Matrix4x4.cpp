@@ -75,13 +75,14 @@ Matrix4x4 Matrix4x4::Ortho(float l, float rt, float b, float t, float n, float f
 }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+    // Column by column: each result column mixes this matrix's columns, which the compiler vectorises
+    // (every transform's world matrix comes through here).
     Matrix4x4 r;
-    for (int c = 0; c < 4; ++c)
-        for (int rr = 0; rr < 4; ++rr) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
-            r.at(rr, c) = s;
-        }
+    for (int c = 0; c < 4; ++c) {
+        const float* b = &o.m[c * 4];
+        for (int rr = 0; rr < 4; ++rr)
+            r.m[c * 4 + rr] = m[rr] * b[0] + m[4 + rr] * b[1] + m[8 + rr] * b[2] + m[12 + rr] * b[3];
+    }
     return r;
 }
 

@@ -142,7 +142,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
 void PhysicsWorld::SetGravity(const Vector3& g) {
     gravity_ = g;
     world_->setGravity(ToBullet(g));
-    for (Rigidbody* b : bodies_) ApplyBodySettings(b);
+    for (Rigidbody* b : bodies_) ApplyBodySettings(b);  // wakes them
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
@@ -169,6 +169,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
         btBroadphaseProxy* proxy = b->body_->getBroadphaseHandle();
         if (proxy && (proxy->m_collisionFilterGroup & static_cast<int>(touched))) UpdateBodyFilter(b);
     }
+    WakeAll();  // a body resting on a layer it now passes through must fall, and the reverse
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
@@ -270,6 +271,7 @@ void PhysicsWorld::Attach(Collider* c) {
         const int mask = c->appliedTrigger_ ? 0 : static_cast<int>(CollisionMaskOfLayer(c->gameObject()->layer()));
         world_->addCollisionObject(o, group, mask);
         if (c->appliedTrigger_) triggers_.push_back(c);
+        else WakeAll();
     } else {
         Rigidbody* b = c->body_;
         b->compound_->addChildShape(ToBullet(c->localPosition_, c->localRotation_), c->shape_.get());
@@ -284,6 +286,7 @@ void PhysicsWorld::Detach(Collider* c) {
         c->object_.reset();
         auto it = std::find(triggers_.begin(), triggers_.end(), c);
         if (it != triggers_.end()) triggers_.erase(it);
+        else WakeAll();  // what rested on it must fall
     } else if (Rigidbody* b = c->body_) {
         b->compound_->removeChildShape(c->shape_.get());
         --b->colliderCount_;
@@ -302,6 +305,8 @@ void PhysicsWorld::PlaceOwnObject(Collider* c) {
     // From the transform, which is authoritative at every sync (and equals the body's pose after a step).
     c->object_->setWorldTransform(ToBullet(c->worldCenter(), c->worldRotation()));
     if (c->object_->getBroadphaseHandle()) world_->updateSingleAabb(c->object_.get());
+    // A static collider moved by its transform pushes or drops the bodies at rest around it.
+    if (!c->body_ && !c->appliedTrigger_) WakeAll();
 }
 
 void PhysicsWorld::PlaceBodyChild(Collider* c) {
@@ -322,6 +327,7 @@ void PhysicsWorld::UpdateColliderFilter(Collider* c) {
     proxy->m_collisionFilterMask = mask;
     // A new layer of the object itself: its old pairs must go (filters are only checked when a pair forms).
     if (groupChanged) world_->refreshBroadphaseProxy(c->object_.get());
+    WakeAll();
 }
 
 // ---- sync and step -------------------------------------------------------------------------------------
@@ -396,6 +402,7 @@ void PhysicsWorld::SyncFields() {
 void PhysicsWorld::ApplyMotions(float dt) {
     for (Rigidbody* b : bodies_) {
         btRigidBody* r = b->body_.get();
+        if (b->hasMoveTarget_ || b->hasRotationTarget_) Wake(b);
         if (b->hasMoveTarget_) {
             if (b->appliedKinematic_) {
                 // Bullet derives the push velocity from the last pose to this one.
@@ -430,6 +437,10 @@ void PhysicsWorld::ApplyMotions(float dt) {
         const float speed = (a.getAngularVelocity() - b.getAngularVelocity()).dot(axis);
         const float error = j->targetPosition * Mathf::Deg2Rad - h->getHingeAngle();
         const float torque = j->spring * error - j->damper * speed;
+        // A spring at rest at its target lets its door sleep; any real pull wakes both sides.
+        if (std::fabs(error) > kSpringWakeAngle || std::fabs(speed) > kSleepTurnSpeed)
+            for (btRigidBody* side : {&a, &b})
+                if (!side->isStaticOrKinematicObject()) side->activate(true);
         a.applyTorque(axis * torque);
         b.applyTorque(-axis * torque);
     }

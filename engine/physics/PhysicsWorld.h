@@ -28,6 +28,7 @@ class Component;
 class ContactTracker;
 class HingeJoint;
 class Rigidbody;
+struct RayCandidate;
 
 // The Bullet world of the running engine (get it with PhysicsWorld::Get(), created on first use): it keeps
 // every collider, body and joint in the world in its own lists (no scene search per step) and
@@ -91,6 +92,13 @@ public:
     int OverlapSphere(const Vector3& center, float radius, Collider** results, int maxResults, std::uint32_t layerMask,
                       QueryTriggerInteraction triggers);
     bool CheckSphere(const Vector3& center, float radius, std::uint32_t layerMask);
+    // For RayBatch: the objects on the mask whose broadphase boxes touch [min, max], nearest to `centre`
+    // first; and one ray against such a list, with Raycast's result for a ray inside the box.
+    void GatherRayCandidates(const Vector3& min, const Vector3& max, const Vector3& centre, std::uint32_t layerMask,
+                             std::vector<RayCandidate>& out);
+    bool RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& centre, const Vector3& origin,
+                      const Vector3& direction, RaycastHit* hit, float maxDistance, std::uint32_t layerMask,
+                      QueryTriggerInteraction triggers);
     bool CheckCapsule(const Vector3& point0, const Vector3& point1, float radius, std::uint32_t layerMask);
 
     // ---- diagnostics
@@ -120,6 +128,12 @@ private:
 
     // Bullet multiplies the two sides' frictions; sqrt(0.6) on every collider gives Unity's default material (0.6).
     static constexpr float kFriction = 0.7745967f;
+    // A body slower than these for two seconds falls asleep (Bullet's defaults, 0.8 and 1, would stop slow
+    // slides) [Units: world/s, rad/s].
+    static constexpr float kSleepSpeed = 0.05f;
+    static constexpr float kSleepTurnSpeed = 0.05f;
+    // A hinge spring farther than this from its target wakes its door [Units: rad].
+    static constexpr float kSpringWakeAngle = 0.1f * 0.017453292f;
 
     // Registration helpers.
     Rigidbody* FindBodyFor(const Collider* c) const;
@@ -131,6 +145,10 @@ private:
     void ApplyBodySettings(Rigidbody* b);
     // Takes the body out of Bullet and frees it and its compound: the one way a body leaves.
     void DropBody(Rigidbody* b);
+    // Sleeping bodies are woken by whatever can set them moving: one body, or all after a change of the static
+    // level (a dozen bodies: cheaper than finding the ones touching it).
+    void Wake(Rigidbody* b);
+    void WakeAll();
     void UpdateColliderFilter(Collider* c);
     void UpdateBodyFilter(Rigidbody* b);
     void BodyFilter(const Rigidbody* b, std::uint32_t& group, std::uint32_t& mask) const;

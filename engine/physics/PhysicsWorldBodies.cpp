@@ -41,8 +41,9 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
     b->body_.reset(new btRigidBody(info));
     b->body_->setUserIndex(kObjectBody);
     b->body_->setUserPointer(b);
-    // A dozen bodies per level: never letting them sleep keeps pushes, layer switches and moves simple.
-    b->body_->setActivationState(DISABLE_DEACTIVATION);
+    // Resting bodies sleep (no integration, no narrow phase against the static level); whatever moves,
+    // pushes, turns or re-filters them wakes them (Wake, WakeAll).
+    b->body_->setSleepingThresholds(kSleepSpeed, kSleepTurnSpeed);
     const Transform* t = b->transform();
     b->body_->setCenterOfMassTransform(ToBullet(t->position(), t->rotation()));
     b->body_->setInterpolationWorldTransform(b->body_->getWorldTransform());
@@ -77,6 +78,14 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
     b->pendingAngularVelocity_ = ToVector3(b->body_->getAngularVelocity());
     DropBody(b);
     b->hasMoveTarget_ = b->hasRotationTarget_ = false;
+}
+
+void PhysicsWorld::Wake(Rigidbody* b) {
+    if (b->body_) b->body_->activate(true);
+}
+
+void PhysicsWorld::WakeAll() {
+    for (Rigidbody* b : bodies_) Wake(b);
 }
 
 void PhysicsWorld::DropBody(Rigidbody* b) {
@@ -143,6 +152,9 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
         BodyFilter(b, group, mask);
         world_->addRigidBody(r, static_cast<int>(group), static_cast<int>(mask));
     }
+    // Kinematic bodies never sleep: awake, they wake the sleeping bodies they push.
+    r->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    r->setDeactivationTime(0);
 }
 
 void PhysicsWorld::UpdateBodyShape(Rigidbody* b) {
@@ -177,6 +189,7 @@ void PhysicsWorld::UpdateBodyFilter(Rigidbody* b) {
     proxy->m_collisionFilterMask = static_cast<int>(mask);
     // Existing pairs are not re-filtered by Bullet: a fresh proxy drops them, and new ones form next step.
     world_->refreshBroadphaseProxy(b->body_.get());
+    Wake(b);  // asleep it would rest on what it may now pass through
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody* b) {
@@ -186,6 +199,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* b) {
     // A teleport carries no velocity into a kinematic body's push.
     b->body_->setInterpolationWorldTransform(pose);
     if (b->body_->getBroadphaseHandle()) world_->updateSingleAabb(b->body_.get());
+    Wake(b);
 }
 
 }  // namespace engine

@@ -67,10 +67,15 @@ void PhysicsWorld::MakeJoint(HingeJoint* j) {
     j->madeConnected_ = other;
     j->appliedUseLimits_ = !j->useLimits;  // forces the limits below
     world_->addConstraint(j->constraint_.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
+    a->body_->activate(true);
+    if (!rbB.isStaticOrKinematicObject()) rbB.activate(true);
 }
 
 void PhysicsWorld::BreakJoint(HingeJoint* j) {
     if (!j->constraint_) return;
+    // Freed from the joint, a sleeping side must feel gravity and contacts again.
+    for (btRigidBody* side : {&j->constraint_->getRigidBodyA(), &j->constraint_->getRigidBodyB()})
+        if (!side->isStaticOrKinematicObject()) side->activate(true);
     world_->removeConstraint(j->constraint_.get());
     j->constraint_.reset();
     j->madeWith_ = j->madeConnected_ = nullptr;

@@ -1,6 +1,7 @@
 // Ray and overlap queries of PhysicsWorld.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayBatch.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -149,17 +151,143 @@ struct BoxFastRay : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == btScalar(0)) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
-        const btCollisionShape* shape = object->getCollisionShape();
-        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) Box(object, static_cast<const btBoxShape*>(shape));
-        else btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+        Visit(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
 
-    void Box(const btCollisionObject* object, const btBoxShape* box) {
+    void Visit(btCollisionObject* object) {
+        if (!result.needsCollision(object->getBroadphaseHandle())) return;
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (Simple(shape)) {
+            Exact(object, shape, object->getWorldTransform(), nullptr);
+            return;
+        }
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            // A body: its children one by one when all are plain shapes (characters' capsules, doors' boxes).
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            bool plain = true;
+            for (int i = 0, n = compound->getNumChildShapes(); plain && i < n; ++i)
+                plain = Simple(compound->getChildShape(i));
+            if (plain) {
+                for (int i = 0, n = compound->getNumChildShapes(); i < n; ++i) {
+                    btCollisionWorld::LocalShapeInfo part;
+                    part.m_shapePart = -1;
+                    part.m_triangleIndex = i;
+                    Exact(object, compound->getChildShape(i),
+                          object->getWorldTransform() * compound->getChildTransform(i), &part);
+                }
+                return;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result);
+    }
+
+    // Boxes, spheres and capsules at their own size are met exactly here; Bullet's general convex cast for
+    // them cost several times more (a scan's short rays all start inside their own character's capsule).
+    static bool Simple(const btCollisionShape* shape) {
+        const int type = shape->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE)
+            return false;
+        const btVector3& s = shape->getLocalScaling();
+        return s.x() == 1 && s.y() == 1 && s.z() == 1;
+    }
+
+    void Exact(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose,
+               btCollisionWorld::LocalShapeInfo* part) {
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: Box(object, static_cast<const btBoxShape*>(shape), pose, part); return;
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+                Round(object, pose, btVector3(0, 0, 0), btVector3(0, 0, 0), r, part);
+                return;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* c = static_cast<const btCapsuleShape*>(shape);
+                btVector3 tip(0, 0, 0);
+                tip[c->getUpAxis()] = c->getHalfHeight();
+                Round(object, pose, -tip, tip, c->getRadius(), part);
+                return;
+            }
+            default: return;
+        }
+    }
+
+    // The ray against the points within `r` of the segment a–b (local to `pose`): a sphere when a = b.
+    void Round(const btCollisionObject* object, const btTransform& pose, const btVector3& a, const btVector3& b,
+               btScalar r, btCollisionWorld::LocalShapeInfo* part) {
         constexpr btScalar kSurface = 1e-4f;  // a start this close inside the surface counts as on it
-        const btTransform& pose = object->getWorldTransform();
+        const btVector3 o = pose.invXform(from);
+        const btVector3 d = pose.getBasis().transpose() * (to - from);
+        const btScalar len = d.length();
+        if (!(len > 0)) return;
+        const btVector3 u = d / len;
+        const btVector3 ab = b - a;
+        const btScalar abab = ab.length2();
+        const auto closest = [&](const btVector3& p) {
+            const btScalar t = abab > 0 ? std::clamp((p - a).dot(ab) / abab, btScalar(0), btScalar(1)) : btScalar(0);
+            return a + ab * t;
+        };
+        if ((o - closest(o)).length() < r - kSurface) return;  // starts inside: never reported
+        btScalar hit = BT_LARGE_FLOAT;
+        const auto sphere = [&](const btVector3& c) {
+            const btVector3 oc = o - c;
+            const btScalar bq = oc.dot(u), cq = oc.length2() - r * r, disc = bq * bq - cq;
+            if (disc < 0) return;
+            const btScalar t = -bq - std::sqrt(disc);
+            if (t >= -kSurface && t < hit) hit = t;
+        };
+        sphere(a);
+        if (abab > 0) {
+            sphere(b);
+            // The side of the cylinder between the caps.
+            const btVector3 oa = o - a;
+            const btScalar bard = ab.dot(u), baoa = ab.dot(oa);
+            const btScalar qa = abab - bard * bard;
+            if (qa > btScalar(1e-12) * abab) {
+                const btScalar qb = abab * oa.dot(u) - baoa * bard;
+                const btScalar qc = abab * oa.length2() - baoa * baoa - r * r * abab;
+                const btScalar disc = qb * qb - qa * qc;
+                if (disc >= 0) {
+                    const btScalar t = (-qb - std::sqrt(disc)) / qa;
+                    const btScalar y = baoa + t * bard;
+                    if (y > 0 && y < abab && t >= -kSurface && t < hit) hit = t;
+                }
+            }
+        }
+        if (hit == BT_LARGE_FLOAT || hit > len) return;
+        hit = std::max(hit, btScalar(0));
+        const btScalar fraction = hit / len;
+        if (fraction > result.m_closestHitFraction) return;
+        const btVector3 p = o + u * hit;
+        btVector3 normal = p - closest(p);
+        normal = normal.length2() > 0 ? normal.normalized() : -u;
+        LocalRayResult res(object, part, pose.getBasis() * normal, fraction);
+        result.addSingleResult(res, true);
+    }
+
+    // Whether the part of the ray short of the closest hit so far meets the box (grown a little, so that
+    // the box never rejects what the broadphase's own ray walk would visit).
+    bool MeetsBox(const Vector3& min, const Vector3& max) const {
+        constexpr btScalar kGrow = 1e-3f;
+        btScalar enter = 0, exit = m_lambda_max * result.m_closestHitFraction;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar lo = min[i] - kGrow, hi = max[i] + kGrow;
+            if (m_rayDirectionInverse[i] == btScalar(BT_LARGE_FLOAT)) {
+                if (from[i] < lo || from[i] > hi) return false;
+                continue;
+            }
+            btScalar t1 = (lo - from[i]) * m_rayDirectionInverse[i], t2 = (hi - from[i]) * m_rayDirectionInverse[i];
+            if (t1 > t2) std::swap(t1, t2);
+            enter = std::max(enter, t1);
+            exit = std::min(exit, t2);
+            if (enter > exit) return false;
+        }
+        return true;
+    }
+
+    void Box(const btCollisionObject* object, const btBoxShape* box, const btTransform& pose,
+             btCollisionWorld::LocalShapeInfo* part) {
+        constexpr btScalar kSurface = 1e-4f;  // a start this close inside the surface counts as on it
         const btVector3 a = pose.invXform(from);
         const btVector3 d = pose.invXform(to) - a;
         const btVector3 h = box->getHalfExtentsWithMargin();
@@ -193,7 +321,7 @@ struct BoxFastRay : btBroadphaseRayCallback {
         if (enter > result.m_closestHitFraction) return;
         btVector3 normal(0, 0, 0);
         normal[axis] = side;
-        LocalRayResult hit(object, nullptr, pose.getBasis() * normal, enter);
+        LocalRayResult hit(object, part, pose.getBasis() * normal, enter);
         result.addSingleResult(hit, true);
     }
 };
@@ -288,7 +416,56 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Broadphase boxes touching a query box, on the mask.
+struct GatherCallback : btBroadphaseAabbCallback {
+    QueryFilter filter;
+    btVector3 centre;
+    std::vector<RayCandidate>& out;
+    GatherCallback(const QueryFilter& f, const btVector3& c, std::vector<RayCandidate>& o)
+        : filter(f), centre(c), out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!filter.Wants(proxy)) return true;
+        // The leaf's box, which may be grown beyond the object's: what the broadphase's ray walk tests.
+        const btDbvtVolume& v = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        btVector3 nearest = centre;
+        nearest.setMax(v.Mins());
+        nearest.setMin(v.Maxs());
+        out.push_back({static_cast<btCollisionObject*>(proxy->m_clientObject), ToVector3(v.Mins()),
+                       ToVector3(v.Maxs()), static_cast<float>((nearest - centre).length())});
+        return true;
+    }
+};
+
 }  // namespace
+
+void PhysicsWorld::GatherRayCandidates(const Vector3& min, const Vector3& max, const Vector3& centre,
+                                       std::uint32_t layerMask, std::vector<RayCandidate>& out) {
+    out.clear();
+    if (autoSyncTransforms_) SyncTransforms();
+    GatherCallback cb({layerMask, true}, ToBullet(centre), out);
+    world_->getBroadphase()->aabbTest(ToBullet(min), ToBullet(max), cb);
+    std::sort(out.begin(), out.end(),
+              [](const RayCandidate& a, const RayCandidate& b) { return a.nearest < b.nearest; });
+}
+
+bool PhysicsWorld::RaycastAmong(const std::vector<RayCandidate>& candidates, const Vector3& centre,
+                                const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                                std::uint32_t layerMask, QueryTriggerInteraction triggers) {
+    const RayGeometry ray = MakeRay(origin, direction, maxDistance);
+    if (!ray.valid) return false;
+    ClosestRay cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from);
+    BoxFastRay walker(ray.from, ray.to, cb);
+    // No point of the ray short of its closest hit is farther from the centre than this.
+    const float offset = (origin - centre).magnitude();
+    for (const RayCandidate& c : candidates) {
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        if (c.nearest > offset + ray.length * cb.m_closestHitFraction + 1e-3f) break;
+        if (walker.MeetsBox(c.min, c.max)) walker.Visit(c.object);
+    }
+    if (!cb.collider) return false;
+    if (hit) *hit = MakeHit(ray, cb.m_closestHitFraction, cb.collider, cb.normal);
+    return true;
+}
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction triggers) {

@@ -68,7 +68,10 @@ void Rigidbody::SetAngularDrag(float d) {
 Vector3 Rigidbody::velocity() const { return body_ ? ToVector3(body_->getLinearVelocity()) : pendingVelocity_; }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (body_) body_->setLinearVelocity(ToBullet(v));
+    if (body_) {
+        body_->activate(true);
+        body_->setLinearVelocity(ToBullet(v));
+    }
     else pendingVelocity_ = v;
 }
 
@@ -77,9 +80,14 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (body_) body_->setAngularVelocity(ToBullet(w) * body_->getAngularFactor());
+    if (body_) {
+        body_->activate(true);
+        body_->setAngularVelocity(ToBullet(w) * body_->getAngularFactor());
+    }
     else pendingAngularVelocity_ = w;
 }
+
+bool Rigidbody::IsSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
 
 // A transform moved since the last sync is where the body will be teleported: it is the truth until then.
 Vector3 Rigidbody::position() const {
@@ -104,6 +112,7 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (!body_ || appliedKinematic_) return;
+    body_->activate(true);
     const btVector3 f = ToBullet(force);
     switch (mode) {
         case ForceMode::Force: body_->applyCentralForce(f); break;
@@ -115,6 +124,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!body_ || appliedKinematic_) return;
+    body_->activate(true);
     const btVector3 t = ToBullet(torque);
     switch (mode) {
         case ForceMode::Force: body_->applyTorque(t); break;

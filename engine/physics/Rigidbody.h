@@ -69,6 +69,8 @@ public:
 
     // Whether the body is in the physics world now (enabled on an active object).
     bool inWorld() const { return worldIndex_ >= 0; }
+    // A body at rest for a while sleeps until something moves, pushes, turns or re-filters it.
+    bool IsSleeping() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -91,6 +91,18 @@ DrawItem MakeDraw(Mesh* mesh, int subMesh, const Material* m, const Matrix4x4* m
 
 // Copies merge when everything but the colour matches. The scan shader reads per-material arrays, so only
 // the material itself matches there.
+// The order of draws, from what sorting reads.
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.transparent && a.distance != b.distance) return a.distance > b.distance;
+    if (a.lighting != b.lighting) return a.lighting < b.lighting;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+    return a.material < b.material;
+}
+
 bool Mergeable(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.queue == b.queue && a.transparent == b.transparent &&
            (a.material == b.material ||
@@ -125,6 +137,10 @@ struct StaticMember {
 struct Renderer::Impl {
     std::vector<DrawItem> draws;
     std::vector<DrawBatch> drawBatches;
+    // Last frame's order (positions into the collected list): a still scene collects its draws in the same
+    // places frame after frame, and that order mostly still sorts them.
+    std::vector<int> order;
+    std::vector<DrawItem> sorted;
     std::vector<RenderDevice::Instance> instances;
     // The camera being drawn.
     Matrix4x4 view, projection;
@@ -434,18 +450,27 @@ void Renderer::CollectDraws(const Camera& cam) {
 // then far to near. Then runs of mergeable neighbours become batches.
 void Renderer::SortDraws() {
     Impl& m = *impl_;
-    std::sort(m.draws.begin(), m.draws.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.transparent != b.transparent) return !a.transparent;
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.transparent && a.distance != b.distance) return a.distance > b.distance;
-        if (a.lighting != b.lighting) return a.lighting < b.lighting;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-        return a.material < b.material;
-    });
-    m.drawBatches.clear();
     const int n = static_cast<int>(m.draws.size());
+    bool sorted = m.order.size() == static_cast<size_t>(n);
+    if (sorted) {
+        m.sorted.clear();
+        for (int i : m.order) m.sorted.push_back(m.draws[static_cast<size_t>(i)]);
+        for (int i = 1; sorted && i < n; ++i)
+            sorted = !DrawsBefore(m.sorted[static_cast<size_t>(i)], m.sorted[static_cast<size_t>(i - 1)]);
+    }
+    if (!sorted) {
+        m.order.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) m.order[static_cast<size_t>(i)] = i;
+        const std::vector<DrawItem>& in = m.draws;
+        std::sort(m.order.begin(), m.order.end(), [&in](int a, int b) {
+            return DrawsBefore(in[static_cast<size_t>(a)], in[static_cast<size_t>(b)]);
+        });
+        m.sorted.clear();
+        for (int i : m.order) m.sorted.push_back(m.draws[static_cast<size_t>(i)]);
+    }
+    // Equal keys are always mergeable, so the batches do not depend on how ties were ordered.
+    m.draws.swap(m.sorted);
+    m.drawBatches.clear();
     for (int i = 0; i < n; ++i) {
         if (!m.drawBatches.empty()) {
             DrawBatch& last = m.drawBatches.back();

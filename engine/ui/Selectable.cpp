@@ -3,13 +3,15 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIKind.h"
 
 namespace engine {
 
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (const GameObject* g = gameObject(); g; g = g->Parent()) {
-        const CanvasGroup* cg = g->GetComponent<CanvasGroup>();
+        // By kind: this runs for every button every frame.
+        const auto* cg = static_cast<const CanvasGroup*>(g->GetComponentByKind(UIKind::CanvasGroup));
         if (!cg || !cg->enabled()) continue;
         if (!cg->interactable) return false;
         if (cg->ignoreParentGroups) break;

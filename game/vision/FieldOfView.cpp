@@ -20,6 +20,7 @@ namespace {
 constexpr float kDeg2Rad = 0.017453292f;
 constexpr float kOverLowWall = 2.0f;  // the second sight ray starts this much higher [Units: wu]
 constexpr float kCatchEffectTime = 3.0f;
+constexpr float kWallBoxPad = 1.0f;  // beyond the cone, for rounding and the targets' own size [Units: wu]
 
 // Queries against the world as the last physics step left it: no sync before each ray.
 class NoSync {
@@ -57,13 +58,34 @@ engine::Vector3 FieldOfView::DirFromAngle(float a, bool global) const {
     return {std::sin(r), 0, std::cos(r)};
 }
 
+void FieldOfView::GatherWalls(const engine::Vector3& origin) {
+    // The box around the cone's sector: its apex, both borders and every axis direction inside the opening.
+    const float yaw = transform()->eulerAngles().y;
+    const float half = viewAngle / 2;
+    engine::Vector3 lo = origin, hi = origin;
+    const auto add = [&](float a) {
+        const engine::Vector3 p = origin + DirFromAngle(a, true) * viewRadius;
+        lo = engine::Vector3::Min(lo, p);
+        hi = engine::Vector3::Max(hi, p);
+    };
+    add(yaw - half);
+    add(yaw + half);
+    for (float axis = std::ceil((yaw - half) / 90) * 90; axis < yaw + half && axis < yaw - half + 360; axis += 90)
+        add(axis);
+    const engine::Vector3 pad(kWallBoxPad, kWallBoxPad, kWallBoxPad);
+    walls_.Gather(lo - pad, hi + pad + engine::Vector3(0, kOverLowWall, 0), origin, obstacleMask,
+                  engine::QueryTriggerInteraction::Ignore);
+}
+
 ViewCastInfo FieldOfView::ViewCast(float globalAngle, float radius) {
     const engine::Vector3 d = DirFromAngle(globalAngle, true);
     const engine::Vector3 origin = drawing_ ? drawOrigin_ : transform()->position();
     engine::RaycastHit hit;
     ++rayCount_;
-    if (engine::Physics::Raycast(origin, d, hit, radius, obstacleMask, engine::QueryTriggerInteraction::Ignore))
-        return {true, hit.point, hit.distance, globalAngle};
+    const bool blocked =
+        drawing_ ? walls_.Raycast(origin, d, hit, radius)
+                 : engine::Physics::Raycast(origin, d, hit, radius, obstacleMask, engine::QueryTriggerInteraction::Ignore);
+    if (blocked) return {true, hit.point, hit.distance, globalAngle};
     return {false, origin + d * radius, radius, globalAngle};
 }
 
@@ -109,6 +131,7 @@ void FieldOfView::DrawFieldOfView() {
     }
     const float step = viewAngle / static_cast<float>(n);
     const float yaw = transform()->eulerAngles().y;
+    GatherWalls(drawOrigin_);
     ViewCastInfo prev;
     for (int i = 0; i <= n; ++i) {
         const ViewCastInfo r = ViewCast(yaw - viewAngle / 2 + step * static_cast<float>(i), viewRadius);
@@ -149,6 +172,7 @@ void FieldOfView::FindVisibleTargets() {
         engine::Physics::OverlapSphereNonAlloc(origin, viewRadius, targetsInViewRadius.data(), kTargetBuffer,
                                                targetMask, engine::QueryTriggerInteraction::Ignore);
     const engine::Vector3 forward = self->forward();
+    bool gathered = false;
     for (int i = 0; i < count; ++i) {
         engine::Collider* c = targetsInViewRadius[static_cast<size_t>(i)];
         if (!c) continue;
@@ -156,16 +180,19 @@ void FieldOfView::FindVisibleTargets() {
         const engine::Vector3 to = target->position() - origin;
         const engine::Vector3 dir = to.normalized();
         if (!(engine::Vector3::Angle(forward, dir) < viewAngle / 2)) continue;
-        const float dist = to.magnitude();
-        rayCount_ += 2;
-        const bool low =
-            engine::Physics::Raycast(origin, dir, dist, obstacleMask, engine::QueryTriggerInteraction::Ignore);
-        const bool high = engine::Physics::Raycast(origin + engine::Vector3(0, kOverLowWall, 0), dir, dist,
-                                                   obstacleMask, engine::QueryTriggerInteraction::Ignore);
-        if (low && high) continue;
+        // Who could be caught at all is known before any ray: other seekers and caged hiders cost none.
         RoleController* role = c->gameObject()->GetComponent<RoleController>();
         if (!role || role->RolePlayState() != RolePlayState::Normal || role->RolePlayType() != RolePlayType::People)
             continue;
+        if (!gathered) {
+            GatherWalls(origin);
+            gathered = true;
+        }
+        const float dist = to.magnitude();
+        rayCount_ += 2;
+        const bool low = walls_.Raycast(origin, dir, dist);
+        const bool high = walls_.Raycast(origin + engine::Vector3(0, kOverLowWall, 0), dir, dist);
+        if (low && high) continue;
         if (!role->GetCaught()) continue;
         RoleController* owner = _roleController.get();
         if (owner && owner->RoleBaseType() == RoleBaseType::Player) {

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RayBatch.h"
 #include "game/vision/EdgeInfo.h"
 #include "game/vision/ViewCastInfo.h"
 
@@ -59,6 +60,8 @@ public:
 
 private:
     engine::Routine FindTargetsWithDelay(float delay);
+    // Gathers the walls the cone's rays from `origin` can meet, once for a whole fan or detection pass.
+    void GatherWalls(const engine::Vector3& origin);
 
     engine::Ref<engine::MeshRenderer> viewMeshFilter;
     std::shared_ptr<engine::Mesh> viewMesh;
@@ -69,6 +72,7 @@ private:
     std::array<engine::Collider*, kTargetBuffer> targetsInViewRadius{};
     long long rayCount_ = 0;
     engine::Vector3 drawOrigin_;
+    engine::RayBatch walls_;
     bool drawing_ = false;
 };
 

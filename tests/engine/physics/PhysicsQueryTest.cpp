@@ -363,3 +363,52 @@ TEST_F(RayPrecisionTest, SidewaysRaysMeetTheFacesOfATurnedBox) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class RoundShapeRayTest : public PhysicsTestContext {};
+
+// Spheres and capsules (static, and as a body's child) are met where their surface is: the side of a
+// capsule, its round top, a sphere; a ray that passes just beside misses; a turned capsule lies along its
+// new axis.
+TEST_F(RoundShapeRayTest, RaysMeetSpheresAndCapsulesOnTheirSurface) {
+    CreateCapsule("Standing", {0, 0, 10}, 0.5f, 3.0f, 0, 0.0f);   // static, axis y from 0.5 to 2.5 + caps
+    CreateCapsule("Walking", {20, 0, 10}, 0.8f, 3.0f, 0, 1.0f);   // on a body
+    CreateSphere("Ball", {-20, 1, 10}, 1.0f);
+    GameObject* lying = CreateCapsule("Lying", {40, 1, 10}, 0.5f, 4.0f, 0, 0.0f);
+    lying->transform()->SetRotation(Quaternion::Euler(0, 0, 90));  // along x now, from x 36 to 40
+    struct Case {
+        const char* what;
+        Vector3 origin, direction;
+        const char* expected;  // "" for no hit
+        float distance;
+        Vector3 normal;
+    };
+    const float top = 3.0f;  // the standing capsule's height
+    const Case cases[] = {
+        {"the side of a static capsule", {0, 1.5f, 0}, {0, 0, 1}, "Standing", 9.5f, {0, 0, -1}},
+        {"its round top from above", {0, 10, 10}, {0, -1, 0}, "Standing", 10 - top, {0, 1, 0}},
+        {"just beside it", {0.51f, 1.5f, 0}, {0, 0, 1}, "", 0, {}},
+        {"the side of a body's capsule", {20, 1.5f, 0}, {0, 0, 1}, "Walking", 9.2f, {0, 0, -1}},
+        {"a sphere", {-20, 1, 0}, {0, 0, 1}, "Ball", 9.0f, {0, 0, -1}},
+        {"a sphere off centre", {-20, 1.6f, 0}, {0, 0, 1}, "Ball", 10 - 0.8f, {0, 0.6f, -0.8f}},
+        {"a lying capsule along its axis", {30, 1, 10}, {1, 0, 0}, "Lying", 6.0f, {-1, 0, 0}},
+        {"a lying capsule across", {38, 5, 10}, {0, -1, 0}, "Lying", 3.5f, {0, 1, 0}},
+        {"past a lying capsule's end", {40.1f, 5, 10}, {0, -1, 0}, "", 0, {}},
+    };
+    StepFixed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool any = Physics::Raycast(c.origin, c.direction, hit, 50.0f);
+        ASSERT_EQ(any, c.expected[0] != 0);
+        if (!any) continue;
+        EXPECT_EQ(hit.collider->gameObject()->name, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_LT((hit.normal - c.normal).magnitude(), 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test

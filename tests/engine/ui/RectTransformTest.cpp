@@ -1,6 +1,8 @@
 // Rectangle layout (anchors, pivot, size, scale, rotation) under a scaled canvas, and hit tests.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -98,6 +100,52 @@ TEST_F(RectTransformTest, ChildrenFollowTheirParentsRectangle) {
     // A resized screen re-lays the whole tree.
     Screen::SetSize(1080, 1920);
     EXPECT_EQ(child->screenRect(), Rect(840, 760, 100, 50));
+}
+
+// The UI pass lays each widget out in its parent's rectangle as found just before; it must leave every widget
+// where the widget's own layout (which walks up its parents) puts it, also after the screen and the fields
+// of every level changed at once.
+TEST_F(RectTransformTest, OnePassLaysADeepTreeOutAsEachWidgetAlone) {
+    std::vector<RectTransform*> all;
+    Transform* parent = canvas->transform();
+    for (int depth = 0; depth < 6; ++depth) {
+        RectTransform* w = Widget(parent);
+        w->anchorMin = {0.1f * static_cast<float>(depth % 3), 0.2f};
+        w->anchorMax = {0.9f, 0.3f + 0.1f * static_cast<float>(depth)};
+        w->pivot = {0.25f, 0.75f};
+        w->sizeDelta = {-20.0f * static_cast<float>(depth), 30};
+        w->anchoredPosition = {7, -3.0f * static_cast<float>(depth)};
+        RectTransform* side = Widget(parent);  // a sibling visited after the deeper subtree
+        side->anchorMin = {1, 0};
+        side->anchorMax = {1, 1};
+        all.push_back(w);
+        all.push_back(side);
+        parent = w;
+    }
+    // A widget under a plain transform has no area to lie in.
+    GameObject* plain = GameObject::Create("Plain");
+    plain->transform()->SetParent(parent, false);
+    RectTransform* under = Widget(plain->transform());
+    under->anchorMin = {0, 0};
+    under->anchorMax = {1, 1};
+    all.push_back(under);
+    const auto check = [&](const char* when) {
+        UISystem::Get().LayoutNow();
+        std::vector<Vector3> placed;
+        for (RectTransform* w : all) placed.push_back(w->position());
+        for (size_t i = 0; i < all.size(); ++i) {
+            all[i]->Layout();
+            EXPECT_LT((all[i]->position() - placed[i]).magnitude(), 1e-3f) << when << ", widget " << i;
+        }
+    };
+    check("first layout");
+    Screen::SetSize(1080, 1920);
+    for (RectTransform* w : all) {
+        w->sizeDelta += Vector2(5, -4);
+        w->anchoredPosition += Vector2(-2, 3);
+        w->pivot = {0.6f, 0.1f};
+    }
+    check("after every level changed");
 }
 
 TEST_F(RectTransformTest, MovingTheTransformIsTakenIntoTheAnchoredPosition) {

@@ -47,6 +47,20 @@ TEST_F(FieldOfViewTest, AHiderIsSeenOnlyStrictlyInsideTheHalfAngle) {
     }
 }
 
+// At the far corners of the cone: just inside its radius and its half angle on either side, one hider in
+// the open and one behind the end of the inner wall (x = 4, z from -3 to 3).
+TEST_F(FieldOfViewTest, AtTheConesFarCornersOnlyWallsHide) {
+    const engine::Vector3 eye{-2, 0, -8};
+    BuildArena({{"Seeker", eye}, {"Player", {-2, 0, -9.5f}}, {"Open", eye + Yaw(-44.5f, 9.8f)},
+                {"Walled", eye + Yaw(44.5f, 9.8f)}});
+    Play();
+    StepFrames(1);
+    ASSERT_EQ(Cone(level->seekers.front().get())->viewRadius, 10);
+    EXPECT_EQ(Ai(1)->RolePlayState(), RolePlayState::Caught) << "in the open";
+    EXPECT_EQ(Ai(2)->RolePlayState(), RolePlayState::Normal) << "behind the wall's end";
+    EXPECT_EQ(player->RolePlayState(), RolePlayState::Normal) << "behind the seeker";
+}
+
 TEST_F(FieldOfViewTest, WallsHideExceptALowOneThatTheSecondRayLooksOver) {
     struct Case {
         const char* what;
