@@ -39,7 +39,7 @@ function serve(root) {
 
 // ---- pixel measures of a screenshot, decoded by the page itself
 async function measure(page, png) {
-  return page.evaluate(async (b64) => {
+  const m = await page.evaluate(async (b64) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -56,9 +56,13 @@ async function measure(page, png) {
       sum[0] += d[i]; sum[1] += d[i + 1]; sum[2] += d[i + 2];
       buckets.add((d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | (d[i + 2] >> 4));
     }
+    // The pixels come back as base64: as an array of numbers a 720 x 1280 picture takes the page 20 seconds.
+    let bytes = '';
+    for (let i = 0; i < d.length; i += 0x8000) bytes += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
     return { width: c.width, height: c.height, colours: buckets.size, mean: sum.map((s) => Math.round(s / n)),
-      pixels: Array.from(d) };
+      pixels: btoa(bytes) };
   }, png.toString('base64'));
+  return { ...m, pixels: Buffer.from(m.pixels, 'base64') };
 }
 // Share of pixels that differ clearly between two pictures of the same size.
 function difference(a, b) {
@@ -378,8 +382,10 @@ steps.push(['9-refused', async () => {
 
 try {
   for (const [name, step] of steps) {
+    const start = Date.now();
     try {
       await step();
+      console.log(`step ${name}: ${((Date.now() - start) / 1000).toFixed(1)} s`);
     } catch (e) {
       check(false, `${name}: ${e.message.split('\n')[0]}`);
       await page.screenshot({ path: join(out, name + '-failed.png') }).catch(() => {});
