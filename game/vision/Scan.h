@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/RayBatch.h"
 
 namespace engine {
 class GameObject;
@@ -42,6 +44,8 @@ public:
 
 private:
     std::vector<float> arrayFloat;
+    std::vector<engine::Vector3> fanDirs_;  // this frame's ray directions, kept for the gather box
+    engine::RayBatch fanRays_;              // the colliders around the fan, gathered once a frame
     engine::Ref<engine::GameObject> lastSeen_;  // what the look ray touched last
     engine::Ref<engine::MeshRenderer> renderer_;
 };
