@@ -73,6 +73,56 @@ TEST_F(RayBatchTest, EveryRayInsideTheBoxMatchesTheSingleQuery) {
     Physics::SetAutoSyncTransforms(true);
 }
 
+// Rays from a centre inside a collider: a scan's rays start inside their own character. The batch skips what
+// holds the centre, and must still answer as the single query, also for a centre barely inside a surface and
+// for a body of two boxes where the other box can still be met.
+TEST_F(RayBatchTest, RaysFromInsideAColliderMatchTheSingleQuery) {
+    constexpr std::uint32_t kAll = Physics::DefaultRaycastLayers;
+    CreateCapsule("Seeker", {-8, 0, -8}, 0.5f, 2.0f, kAI, 1.0f);
+    StepFixed(1);
+    struct Case {
+        const char* inside;
+        Vector3 centre;
+    };
+    const Case cases[] = {
+        {"Hider", {2, 1.2f, 3}},           // a capsule without a body
+        {"Seeker", {-8, 0.25f, -8}},       // a character's body, low in the bottom cap
+        {"Post", {-5, 1.3f, -3}},          // a sphere
+        {"Turned", {4, 1.5f, 6}},          // a turned box
+        {"Low", {-3, 1.0f - 5e-5f, 5}},    // just under a top face: counts as on it
+        {"Cart", {-6.5f, 1.2f, 6.5f}},     // inside one box of a body, the other above
+        {"Trigger", {0, 1, 8}},            // a trigger, which these rays meet
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inside);
+        RayBatch batch;
+        batch.Gather(c.centre - Vector3(3, 3, 3), c.centre + Vector3(3, 3, 3), c.centre, kAll,
+                     QueryTriggerInteraction::Collide);
+        int hits = 0;
+        for (int i = 0; i < 400; ++i) {
+            const Vector3 dir{unit(rng), i % 4 == 0 ? unit(rng) : unit(rng) * 0.1f, unit(rng)};
+            const float length = 0.5f + 2 * (unit(rng) + 1) / 2;
+            RaycastHit one, many;
+            const bool a = Physics::Raycast(c.centre, dir, one, length, kAll, QueryTriggerInteraction::Collide);
+            ASSERT_EQ(a, batch.Raycast(c.centre, dir, many, length)) << "ray " << i;
+            if (!a) continue;
+            ++hits;
+            EXPECT_EQ(one.collider, many.collider) << "ray " << i;
+            EXPECT_FLOAT_EQ(one.distance, many.distance) << "ray " << i;
+        }
+        EXPECT_GT(hits, 0);
+    }
+    // The body of two boxes: from inside the cart, rays up meet the lid.
+    RayBatch batch;
+    const Vector3 inCart{-6, 1.2f, 6};
+    batch.Gather(inCart - Vector3(3, 3, 3), inCart + Vector3(3, 3, 3), inCart, kAll);
+    RaycastHit hit;
+    ASSERT_TRUE(batch.Raycast(inCart, Vector3::up(), hit, 3));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Lid");
+}
+
 TEST_F(RayBatchTest, RaysOutsideTheBoxAskTheWorldAndAClearedBatchSeesNothing) {
     RayBatch batch;
     const Vector3 o{0, 1.5f, 0};
