@@ -51,7 +51,7 @@ void Scan::UpdateRay() {
     engine::Vector3 lo = origin, hi = origin;
     for (int k = 1; k <= RayCount; ++k) {
         const float theta = (yaw + 180 + angle * (k * 2 * 0.00390625f - 1)) * 0.017453292f;
-        fanDirs_[k - 1] = engine::Vector3(std::cos(theta), 0, -std::sin(theta)).normalized();
+        fanDirs_[k - 1] = engine::Vector3(std::cos(theta), 0, -std::sin(theta));
         const engine::Vector3 end = origin + fanDirs_[k - 1] * RayLength;
         lo = engine::Vector3::Min(lo, end);
         hi = engine::Vector3::Max(hi, end);

@@ -123,6 +123,37 @@ TEST_F(RayBatchTest, RaysFromInsideAColliderMatchTheSingleQuery) {
     EXPECT_EQ(hit.collider->gameObject()->name, "Lid");
 }
 
+// Rays that only graze a box (along its top face, past its edges and corners) are where a quick rejection
+// could go wrong: each must still answer as the single query.
+TEST_F(RayBatchTest, RaysGrazingABoxMatchTheSingleQuery) {
+    // "Low" spans x -5..-1, y 0..1, z 4.5..5.5.
+    const float heights[] = {1.0f - 1e-4f, 1.0f, 1.0f + 1e-4f, 1.0f + 2e-3f};
+    int hits = 0, misses = 0;
+    for (float y : heights) {
+        SCOPED_TRACE(y);
+        const Vector3 centre{-3, y, 3};
+        RayBatch batch;
+        batch.Gather(centre - Vector3(4, 2, 4), centre + Vector3(4, 2, 4), centre, kMask,
+                     QueryTriggerInteraction::Ignore);
+        // Level rays swept across the box, and rays aimed at its near corners from just beside them.
+        for (int i = 0; i <= 400; ++i) {
+            const float a = (-60 + 120 * static_cast<float>(i) / 400) * 0.017453292f;
+            const Vector3 dir{std::sin(a), 0, std::cos(a)};
+            const Vector3 corner = i % 2 ? Vector3(-5, y, 4.5f) : Vector3(-1, y, 4.5f);
+            const Vector3 toCorner = corner + Vector3(std::sin(a) * 1e-3f, 0, 0) - centre;
+            for (const Vector3& d : {dir, toCorner}) {
+                RaycastHit one, many;
+                const bool single = Physics::Raycast(centre, d, one, 3, kMask, QueryTriggerInteraction::Ignore);
+                ASSERT_EQ(single, batch.Raycast(centre, d, many, 3)) << "ray " << i;
+                if (single) EXPECT_FLOAT_EQ(one.distance, many.distance) << "ray " << i;
+                (single ? hits : misses)++;
+            }
+        }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
+}
+
 TEST_F(RayBatchTest, RaysOutsideTheBoxAskTheWorldAndAClearedBatchSeesNothing) {
     RayBatch batch;
     const Vector3 o{0, 1.5f, 0};
