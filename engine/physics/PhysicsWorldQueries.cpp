@@ -460,28 +460,6 @@ bool NeverReportsFrom(const btCollisionObject* object, const btVector3& p) {
     return true;
 }
 
-// Whether the segment may touch the box: false only when a separating axis shows it misses the box grown
-// beyond MeetsBox's own growth (with room for rounding at the segment's scale). No divisions, so it is a
-// cheap first look for the many rays of a batch that meet nothing.
-bool SegmentMayMeetBox(const btVector3& from, const btVector3& to, const Vector3& min, const Vector3& max) {
-    const btVector3 lo = ToBullet(min), hi = ToBullet(max);
-    const btVector3 h = (to - from) * btScalar(0.5);
-    const btVector3 m = (from + to) * btScalar(0.5) - (lo + hi) * btScalar(0.5);
-    const btVector3 ah = h.absolute(), am = m.absolute();
-    const btScalar scale = std::max({am.x(), am.y(), am.z(), ah.x(), ah.y(), ah.z(), hi.x() - lo.x(), hi.y() - lo.y(),
-                                     hi.z() - lo.z(), std::fabs(from.x()), std::fabs(from.y()), std::fabs(from.z())});
-    const btScalar grow = btScalar(2e-3) + btScalar(1e-5) * scale;
-    const btVector3 e = (hi - lo) * btScalar(0.5) + btVector3(grow, grow, grow);
-    for (int i = 0; i < 3; ++i)
-        if (am[i] > e[i] + ah[i]) return false;
-    // The axes across the segment; the growth covers a touch at the box's edges.
-    const btScalar slack = grow * (ah.x() + ah.y() + ah.z());
-    if (std::fabs(m.y() * h.z() - m.z() * h.y()) > e.y() * ah.z() + e.z() * ah.y() + slack) return false;
-    if (std::fabs(m.z() * h.x() - m.x() * h.z()) > e.z() * ah.x() + e.x() * ah.z() + slack) return false;
-    if (std::fabs(m.x() * h.y() - m.y() * h.x()) > e.x() * ah.y() + e.y() * ah.x() + slack) return false;
-    return true;
-}
-
 // Broadphase boxes touching a query box, on the mask.
 struct GatherCallback : btBroadphaseAabbCallback {
     QueryFilter filter;
@@ -520,18 +498,11 @@ bool PhysicsWorld::RaycastAmong(const std::vector<RayCandidate>& candidates, con
                                 std::uint32_t layerMask, QueryTriggerInteraction triggers) {
     const RayGeometry ray = MakeRay(origin, direction, maxDistance);
     if (!ray.valid) return false;
+    ClosestRay cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from);
+    BoxFastRay walker(ray.from, ray.to, cb);
     // No point of the ray short of its closest hit is farther from the centre than this.
     const bool fromCentre = origin == centre;
     const float offset = fromCentre ? 0.0f : (origin - centre).magnitude();
-    bool mayMeet = false;
-    for (const RayCandidate& c : candidates) {
-        if (c.nearest > offset + ray.length + 1e-3f) break;
-        if (fromCentre && c.holdsCentre) continue;
-        if ((mayMeet = SegmentMayMeetBox(ray.from, ray.to, c.min, c.max))) break;
-    }
-    if (!mayMeet) return false;
-    ClosestRay cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from);
-    BoxFastRay walker(ray.from, ray.to, cb);
     for (const RayCandidate& c : candidates) {
         if (cb.m_closestHitFraction == btScalar(0)) break;
         if (c.nearest > offset + ray.length * cb.m_closestHitFraction + 1e-3f) break;
