@@ -416,6 +416,50 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Whether a ray from p can never report the shape: p lies inside it deeper than the exact tests' own
+// "starts inside" tolerance, with room to spare for rounding. Decided without any direction, so it holds
+// for every ray from p.
+bool HoldsPoint(const btCollisionShape* shape, const btTransform& pose, const btVector3& p) {
+    constexpr btScalar kDepth = 1e-4f + 1e-3f;
+    const btVector3 o = pose.invXform(p);
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            for (int i = 0; i < 3; ++i)
+                if (!(h[i] - std::fabs(o[i]) > kDepth)) return false;
+            return true;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            return o.length() < static_cast<const btSphereShape*>(shape)->getRadius() - kDepth;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* c = static_cast<const btCapsuleShape*>(shape);
+            const int axis = c->getUpAxis();
+            btVector3 q(0, 0, 0);  // the nearest point of the capsule's segment
+            q[axis] = std::clamp(o[axis], -c->getHalfHeight(), c->getHalfHeight());
+            return (o - q).length() < c->getRadius() - kDepth;
+        }
+        default: return false;
+    }
+}
+
+// HoldsPoint for a collider as the ray walk meets it: one plain shape, or a body whose plain children all
+// hold the point; anything else is left to the exact test.
+bool NeverReportsFrom(const btCollisionObject* object, const btVector3& p) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (BoxFastRay::Simple(shape)) return HoldsPoint(shape, object->getWorldTransform(), p);
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const int n = compound->getNumChildShapes();
+    if (n == 0) return false;
+    for (int i = 0; i < n; ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        if (!BoxFastRay::Simple(child) ||
+            !HoldsPoint(child, object->getWorldTransform() * compound->getChildTransform(i), p))
+            return false;
+    }
+    return true;
+}
+
 // Broadphase boxes touching a query box, on the mask.
 struct GatherCallback : btBroadphaseAabbCallback {
     QueryFilter filter;
@@ -430,8 +474,9 @@ struct GatherCallback : btBroadphaseAabbCallback {
         btVector3 nearest = centre;
         nearest.setMax(v.Mins());
         nearest.setMin(v.Maxs());
-        out.push_back({static_cast<btCollisionObject*>(proxy->m_clientObject), ToVector3(v.Mins()),
-                       ToVector3(v.Maxs()), static_cast<float>((nearest - centre).length())});
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        out.push_back({object, ToVector3(v.Mins()), ToVector3(v.Maxs()), static_cast<float>((nearest - centre).length()),
+                       NeverReportsFrom(object, centre)});
         return true;
     }
 };
@@ -456,10 +501,12 @@ bool PhysicsWorld::RaycastAmong(const std::vector<RayCandidate>& candidates, con
     ClosestRay cb({layerMask, HitsTriggers(triggers, queriesHitTriggers_)}, ray.from);
     BoxFastRay walker(ray.from, ray.to, cb);
     // No point of the ray short of its closest hit is farther from the centre than this.
-    const float offset = (origin - centre).magnitude();
+    const bool fromCentre = origin == centre;
+    const float offset = fromCentre ? 0.0f : (origin - centre).magnitude();
     for (const RayCandidate& c : candidates) {
         if (cb.m_closestHitFraction == btScalar(0)) break;
         if (c.nearest > offset + ray.length * cb.m_closestHitFraction + 1e-3f) break;
+        if (fromCentre && c.holdsCentre) continue;
         if (walker.MeetsBox(c.min, c.max)) walker.Visit(c.object);
     }
     if (!cb.collider) return false;

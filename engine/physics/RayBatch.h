@@ -16,6 +16,9 @@ struct RayCandidate {
     btCollisionObject* object = nullptr;
     Vector3 min, max;
     float nearest = 0;  // [Units: world]
+    // A plain convex collider well around the centre: a ray starting there never reports it, so rays from
+    // the centre skip it (a scan's rays all start inside their own character).
+    bool holdsCentre = false;
 };
 
 // Many rays cast from about one place against a world that does not change meanwhile (a vision cone's fan):

@@ -17,7 +17,8 @@ namespace Tamblewick {
 
 namespace {
 const std::string kFloatArray = "_FloatArray";
-}
+constexpr float kFanBoxPad = 0.05f;  // the gather box beyond the fan's ends, for rounding [Units: wu]
+}  // namespace
 
 void Scan::Start() {
     arrayFloat.assign(RayCount, -1.0f);
@@ -42,14 +43,36 @@ void Scan::Update() {
 
 void Scan::UpdateRay() {
     if (arrayFloat.size() != RayCount) arrayFloat.assign(RayCount, -1.0f);
+    if (fanDirs_.size() != RayCount) fanDirs_.resize(RayCount);
     const engine::Vector3 origin = transform()->position();
     const float yaw = transform()->eulerAngles().y;
-    engine::RaycastHit hit;
-    for (int k = 1; k <= RayCount; ++k) {
-        const float theta = (yaw + 180 + angle * (k * 2 * 0.00390625f - 1)) * 0.017453292f;
-        const engine::Vector3 dir = engine::Vector3(std::cos(theta), 0, -std::sin(theta)).normalized();
-        arrayFloat[k - 1] = engine::Physics::Raycast(origin, dir, hit, RayLength) ? hit.distance : -1.0f;
+    // The 256 short rays share one gather of the colliders around the fan's own reach, instead of each
+    // walking the whole world's broadphase.
+    // The rays' offsets from the fan's base direction change only with `angle`: their cosines and sines are
+    // kept, and each frame turns them by the object's yaw (θ = base + offset) instead of 512 calls to cos/sin.
+    if (fanOffsetsAngle_ != angle || fanOffsets_.size() != RayCount) {
+        fanOffsets_.resize(RayCount);
+        for (int k = 1; k <= RayCount; ++k) {
+            const float offset = angle * (k * 2 * 0.00390625f - 1) * 0.017453292f;
+            fanOffsets_[k - 1] = {std::cos(offset), std::sin(offset)};
+        }
+        fanOffsetsAngle_ = angle;
     }
+    const float base = (yaw + 180) * 0.017453292f;
+    const float cb = std::cos(base), sb = std::sin(base);
+    engine::Vector3 lo = origin, hi = origin;
+    for (int k = 1; k <= RayCount; ++k) {
+        const auto [co, so] = fanOffsets_[k - 1];
+        fanDirs_[k - 1] = engine::Vector3(cb * co - sb * so, 0, -(sb * co + cb * so));
+        const engine::Vector3 end = origin + fanDirs_[k - 1] * RayLength;
+        lo = engine::Vector3::Min(lo, end);
+        hi = engine::Vector3::Max(hi, end);
+    }
+    const engine::Vector3 pad(kFanBoxPad, kFanBoxPad, kFanBoxPad);
+    fanRays_.Gather(lo - pad, hi + pad, origin, engine::Physics::DefaultRaycastLayers);
+    engine::RaycastHit hit;
+    for (int i = 0; i < RayCount; ++i)
+        arrayFloat[i] = fanRays_.Raycast(origin, fanDirs_[i], hit, RayLength) ? hit.distance : -1.0f;
     if (engine::Material* m = mat.get()) m->SetFloatArray(kFloatArray, arrayFloat.data(), RayCount);
 }
 

@@ -9,6 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -74,6 +77,59 @@ TEST_F(ScanTest, AWallOneAndAHalfToTheLeftShapesTheFan) {
         EXPECT_EQ(got[0], -1.0f);  // about 60 degrees off
         EXPECT_EQ(got[255], -1.0f);
     }
+}
+
+// The fan's rays are answered from the colliders gathered around it: each must read what a single ray query
+// reads, whatever the fan's facing and width, among walls, posts, triggers, other layers and the seeker's
+// own body around the scan.
+TEST_F(ScanTest, EveryFanRayReadsWhatASingleQueryReads) {
+    const engine::Vector3 at{0.3f, 0.5f, -0.2f};
+    engine::GameObject* body = engine::GameObject::Create("Seeker");
+    body->SetLayer(9);
+    body->transform()->SetPosition(at);
+    body->AddComponent<engine::CapsuleCollider>()->SetRadius(0.4f);
+    Wall({0, -0.5f, 0}, {20, 1, 20});  // the floor, level with the scan's feet
+    Wall({-1.4f, 1, 0.5f}, {0.4f, 2, 1.6f});
+    engine::GameObject* turned = engine::GameObject::Create("Turned");
+    turned->transform()->SetPosition({1.2f, 1, 1.1f});
+    turned->transform()->SetEulerAngles({0, 35, 0});
+    turned->transform()->SetLocalScale({2, 2, 0.3f});
+    turned->AddComponent<engine::BoxCollider>();
+    engine::GameObject* post = engine::GameObject::Create("Post");
+    post->SetLayer(13);
+    post->transform()->SetPosition({1.0f, 0.5f, -1.4f});
+    post->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
+    engine::GameObject* trigger = engine::GameObject::Create("Trigger");
+    trigger->transform()->SetPosition({-0.6f, 0.5f, -1.6f});
+    trigger->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    Wall({0.3f, 1, 2.3f}, {0.5f, 2, 0.5f});  // its near face just beyond reach
+    MakeScan(0, 45);
+    scan->transform()->SetPosition(at);
+    int hits = 0, misses = 0;
+    for (float angle : {45.0f, 60.0f, 180.0f}) {
+        for (float yaw : {0.0f, 37.0f, 90.0f, 200.0f, 301.0f}) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << " yaw " << yaw);
+            scan->angle = angle;
+            scan->transform()->SetEulerAngles({0, yaw, 0});
+            StepFrames(1);
+            const std::vector<float>& got = scan->ArrayFloat();
+            ASSERT_EQ(got.size(), 256u);
+            for (int k = 1; k <= 256; ++k) {
+                const float theta = (yaw + 180 + angle * (2.0f * k / 256 - 1)) * 0.017453292f;
+                engine::RaycastHit hit;
+                const bool a = engine::Physics::Raycast(at, {std::cos(theta), 0, -std::sin(theta)}, hit, 2);
+                if (a) {
+                    EXPECT_NEAR(got[k - 1], hit.distance, 1e-5f) << k;
+                } else {
+                    EXPECT_EQ(got[k - 1], -1.0f) << k;
+                }
+                (a ? hits : misses)++;
+            }
+        }
+    }
+    // Both kinds were met, so the comparison judged something.
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(misses, 500);
 }
 
 TEST_F(ScanTest, TheObjectSpinsAtItsSpeed) {
