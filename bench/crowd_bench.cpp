@@ -49,7 +49,7 @@ bool Crowd(engine::Engine& engine, int count) {
         engine::GameObject* src = people->GetChild(i % originals)->gameObject();
         engine::GameObject* copy = engine.CloneTree(src, people, pfb->sceneId());
         const int ring = i / originals;  // 1, 2, ...: around the original
-        static const engine::Vector3 kBeside[] = {{1.8f, 0, 0}, {-1.8f, 0, 0}, {0, 0, 1.8f}, {0, 0, -1.8f},
+        static const engine::Vector3 kBeside[] = {{1.8f, 0, 0},    {-1.8f, 0, 0},     {0, 0, 1.8f},    {0, 0, -1.8f},
                                                   {1.8f, 0, 1.8f}, {-1.8f, 0, -1.8f}, {1.8f, 0, -1.8f}};
         copy->transform()->SetLocalPosition(src->transform()->localPosition() + kBeside[(ring - 1) % 7]);
     }

@@ -146,8 +146,8 @@ void BM_ConeCostOverRawRays(benchmark::State& state) {
         int hits = 0;
         // The fan's ray k of a cone, as the cone aims it.
         const auto aim = [](FieldOfView* f, long long k) {
-            const float a = f->transform()->eulerAngles().y - f->viewAngle / 2 +
-                            f->viewAngle * static_cast<float>(k % 46) / 45.0f;
+            const float a =
+                f->transform()->eulerAngles().y - f->viewAngle / 2 + f->viewAngle * static_cast<float>(k % 46) / 45.0f;
             return f->DirFromAngle(a, true);
         };
         c0 = CpuSeconds();

@@ -82,7 +82,6 @@ public:
 protected:
     void AddKindBits(unsigned bits) { kindBits_ |= bits; }
 
-
 private:
     friend class Engine;
     friend class GameObject;

@@ -1,7 +1,7 @@
 // Ray and overlap queries of PhysicsWorld.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -429,8 +429,7 @@ bool HoldsPoint(const btCollisionShape* shape, const btTransform& pose, const bt
                 if (!(h[i] - std::fabs(o[i]) > kDepth)) return false;
             return true;
         }
-        case SPHERE_SHAPE_PROXYTYPE:
-            return o.length() < static_cast<const btSphereShape*>(shape)->getRadius() - kDepth;
+        case SPHERE_SHAPE_PROXYTYPE: return o.length() < static_cast<const btSphereShape*>(shape)->getRadius() - kDepth;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto* c = static_cast<const btCapsuleShape*>(shape);
             const int axis = c->getUpAxis();
@@ -475,8 +474,8 @@ struct GatherCallback : btBroadphaseAabbCallback {
         nearest.setMax(v.Mins());
         nearest.setMin(v.Maxs());
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        out.push_back({object, ToVector3(v.Mins()), ToVector3(v.Maxs()), static_cast<float>((nearest - centre).length()),
-                       NeverReportsFrom(object, centre)});
+        out.push_back({object, ToVector3(v.Mins()), ToVector3(v.Maxs()),
+                       static_cast<float>((nearest - centre).length()), NeverReportsFrom(object, centre)});
         return true;
     }
 };

@@ -71,8 +71,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     if (body_) {
         body_->activate(true);
         body_->setLinearVelocity(ToBullet(v));
-    }
-    else pendingVelocity_ = v;
+    } else pendingVelocity_ = v;
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -83,8 +82,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (body_) {
         body_->activate(true);
         body_->setAngularVelocity(ToBullet(w) * body_->getAngularFactor());
-    }
-    else pendingAngularVelocity_ = w;
+    } else pendingAngularVelocity_ = w;
 }
 
 bool Rigidbody::IsSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }

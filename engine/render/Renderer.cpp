@@ -462,9 +462,8 @@ void Renderer::SortDraws() {
         m.order.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) m.order[static_cast<size_t>(i)] = i;
         const std::vector<DrawItem>& in = m.draws;
-        std::sort(m.order.begin(), m.order.end(), [&in](int a, int b) {
-            return DrawsBefore(in[static_cast<size_t>(a)], in[static_cast<size_t>(b)]);
-        });
+        std::sort(m.order.begin(), m.order.end(),
+                  [&in](int a, int b) { return DrawsBefore(in[static_cast<size_t>(a)], in[static_cast<size_t>(b)]); });
         m.sorted.clear();
         for (int i : m.order) m.sorted.push_back(m.draws[static_cast<size_t>(i)]);
     }

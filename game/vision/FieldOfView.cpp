@@ -82,9 +82,9 @@ ViewCastInfo FieldOfView::ViewCast(float globalAngle, float radius) {
     const engine::Vector3 origin = drawing_ ? drawOrigin_ : transform()->position();
     engine::RaycastHit hit;
     ++rayCount_;
-    const bool blocked =
-        drawing_ ? walls_.Raycast(origin, d, hit, radius)
-                 : engine::Physics::Raycast(origin, d, hit, radius, obstacleMask, engine::QueryTriggerInteraction::Ignore);
+    const bool blocked = drawing_ ? walls_.Raycast(origin, d, hit, radius)
+                                  : engine::Physics::Raycast(origin, d, hit, radius, obstacleMask,
+                                                             engine::QueryTriggerInteraction::Ignore);
     if (blocked) return {true, hit.point, hit.distance, globalAngle};
     return {false, origin + d * radius, radius, globalAngle};
 }

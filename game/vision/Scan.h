@@ -45,11 +45,11 @@ public:
 
 private:
     std::vector<float> arrayFloat;
-    std::vector<engine::Vector3> fanDirs_;  // this frame's ray directions, kept for the gather box
+    std::vector<engine::Vector3> fanDirs_;             // this frame's ray directions, kept for the gather box
     std::vector<std::pair<float, float>> fanOffsets_;  // cos and sin of each ray's offset from the base
     float fanOffsetsAngle_ = 0;                        // the `angle` they were made for
-    engine::RayBatch fanRays_;              // the colliders around the fan, gathered once a frame
-    engine::Ref<engine::GameObject> lastSeen_;  // what the look ray touched last
+    engine::RayBatch fanRays_;                         // the colliders around the fan, gathered once a frame
+    engine::Ref<engine::GameObject> lastSeen_;         // what the look ray touched last
     engine::Ref<engine::MeshRenderer> renderer_;
 };
 

@@ -373,8 +373,8 @@ class RoundShapeRayTest : public PhysicsTestContext {};
 // capsule, its round top, a sphere; a ray that passes just beside misses; a turned capsule lies along its
 // new axis.
 TEST_F(RoundShapeRayTest, RaysMeetSpheresAndCapsulesOnTheirSurface) {
-    CreateCapsule("Standing", {0, 0, 10}, 0.5f, 3.0f, 0, 0.0f);   // static, axis y from 0.5 to 2.5 + caps
-    CreateCapsule("Walking", {20, 0, 10}, 0.8f, 3.0f, 0, 1.0f);   // on a body
+    CreateCapsule("Standing", {0, 0, 10}, 0.5f, 3.0f, 0, 0.0f);  // static, axis y from 0.5 to 2.5 + caps
+    CreateCapsule("Walking", {20, 0, 10}, 0.8f, 3.0f, 0, 1.0f);  // on a body
     CreateSphere("Ball", {-20, 1, 10}, 1.0f);
     GameObject* lying = CreateCapsule("Lying", {40, 1, 10}, 0.5f, 4.0f, 0, 0.0f);
     lying->transform()->SetRotation(Quaternion::Euler(0, 0, 90));  // along x now, from x 36 to 40

@@ -85,13 +85,13 @@ TEST_F(RayBatchTest, RaysFromInsideAColliderMatchTheSingleQuery) {
         Vector3 centre;
     };
     const Case cases[] = {
-        {"Hider", {2, 1.2f, 3}},           // a capsule without a body
-        {"Seeker", {-8, 0.25f, -8}},       // a character's body, low in the bottom cap
-        {"Post", {-5, 1.3f, -3}},          // a sphere
-        {"Turned", {4, 1.5f, 6}},          // a turned box
-        {"Low", {-3, 1.0f - 5e-5f, 5}},    // just under a top face: counts as on it
-        {"Cart", {-6.5f, 1.2f, 6.5f}},     // inside one box of a body, the other above
-        {"Trigger", {0, 1, 8}},            // a trigger, which these rays meet
+        {"Hider", {2, 1.2f, 3}},         // a capsule without a body
+        {"Seeker", {-8, 0.25f, -8}},     // a character's body, low in the bottom cap
+        {"Post", {-5, 1.3f, -3}},        // a sphere
+        {"Turned", {4, 1.5f, 6}},        // a turned box
+        {"Low", {-3, 1.0f - 5e-5f, 5}},  // just under a top face: counts as on it
+        {"Cart", {-6.5f, 1.2f, 6.5f}},   // inside one box of a body, the other above
+        {"Trigger", {0, 1, 8}},          // a trigger, which these rays meet
     };
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> unit(-1, 1);

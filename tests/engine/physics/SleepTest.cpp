@@ -10,7 +10,7 @@ namespace engine::test {
 namespace {
 
 constexpr int kFloorLayer = 17, kCrateLayer = 0, kGhostLayer = 5;  // ghosts pass through the floor
-constexpr int kRestSteps = 200;                                     // four seconds
+constexpr int kRestSteps = 200;                                    // four seconds
 
 class SleepTest : public PhysicsTestContext {
 protected:
@@ -36,8 +36,16 @@ TEST_F(SleepTest, ARestingCrateSleepsAndEachWayOfMovingItWakesIt) {
     const auto fell = [](const Vector3& d) { return d.y < -0.2f; };
     const Case cases[] = {
         {"moved", [](World& w) { w.body->MovePosition(w.body->position() + Vector3(1, 0, 0)); }, 1, sideways},
-        {"given a velocity", [](World& w) { w.body->SetVelocity({3, 0, 0}); }, 10, sideways},
-        {"given an impulse", [](World& w) { w.body->AddForce({3, 0, 0}, ForceMode::VelocityChange); }, 10, sideways},
+        {"given a velocity",
+         [](World& w) {
+             w.body->SetVelocity({3, 0, 0});
+         },
+         10, sideways},
+        {"given an impulse",
+         [](World& w) {
+             w.body->AddForce({3, 0, 0}, ForceMode::VelocityChange);
+         },
+         10, sideways},
         {"pushed by a walking body",
          [this](World&) {
              GameObject* walker = CreateBox("Walker", {-2, 0.5f, 0}, {1, 1, 1}, kCrateLayer, 1.0f);
@@ -52,8 +60,8 @@ TEST_F(SleepTest, ARestingCrateSleepsAndEachWayOfMovingItWakesIt) {
          },
          40, sideways},
         {"teleported into the air",
-         [](World& w) { w.crate->transform()->SetPosition(w.crate->transform()->position() + Vector3(0, 2, 0)); },
-         30, [](const Vector3& d) { return d.y < 1.8f; }},
+         [](World& w) { w.crate->transform()->SetPosition(w.crate->transform()->position() + Vector3(0, 2, 0)); }, 30,
+         [](const Vector3& d) { return d.y < 1.8f; }},
         {"its layer pair with the floor switched off",
          [](World&) { Physics::IgnoreLayerCollision(kCrateLayer, kFloorLayer); }, 30, fell},
         {"moved to a layer that passes the floor", [](World& w) { w.crate->SetLayer(kGhostLayer); }, 30, fell},

@@ -51,7 +51,9 @@ TEST_F(FieldOfViewTest, AHiderIsSeenOnlyStrictlyInsideTheHalfAngle) {
 // the open and one behind the end of the inner wall (x = 4, z from -3 to 3).
 TEST_F(FieldOfViewTest, AtTheConesFarCornersOnlyWallsHide) {
     const engine::Vector3 eye{-2, 0, -8};
-    BuildArena({{"Seeker", eye}, {"Player", {-2, 0, -9.5f}}, {"Open", eye + Yaw(-44.5f, 9.8f)},
+    BuildArena({{"Seeker", eye},
+                {"Player", {-2, 0, -9.5f}},
+                {"Open", eye + Yaw(-44.5f, 9.8f)},
                 {"Walled", eye + Yaw(44.5f, 9.8f)}});
     Play();
     StepFrames(1);
