@@ -259,7 +259,7 @@ steps.push(['6-reload', async () => {
   if (deviceId) check(await prefGet('DeviceId') === deviceId, 'the game\'s own saved id survives the reload');
 }]);
 
-// A match as hider from the page's query string: one finger on the stick walks the player's character;
+// A match from the page's query string: one finger on the stick walks the player's character;
 // a second finger elsewhere neither takes the stick over nor stops it; lifting the stick's finger stops it.
 const position = (name) => page.evaluate((n) => {
   const t = Module.ccall('tamblewick_object_position', 'string', ['string'], [n]);
@@ -289,8 +289,9 @@ async function standsStill(ms) {
   return [Math.hypot(m.dx, m.dz) < 0.05, m, b];
 }
 steps.push(['7-drag', async () => {
-  // Seeded: the same level and start, with room to walk down.
-  await page.goto(url + '?--start&hider&--seed&1');
+  // Seeded: the same level and start, with room to walk down. As the seeker, so that no catch stops the
+  // player in the middle of the drags (a level lasts 18 s).
+  await page.goto(url + '?--start&seeker&--seed&1');
   const found = await waitFor('the player in a match', async () => (await scene()) === 'Game' && await position('Player'), 120);
   if (!found) return;
   // The match starts half a second after the level is built; the character may still be landing.
@@ -329,13 +330,14 @@ steps.push(['7-drag', async () => {
   const left = await touches();
   check(still && left === '12 120 500;',
     `lifting the stick's finger stops the player while the other stays down (${fmt(m)}, touches '${left}')`);
-  // The same push again walks on: the stop was the lift, not a wall.
+  // A new push walks again: the stop was the lift. Up, back the way the player just came, so no wall can
+  // be what stops it.
   at = await position('Player');
   // A new finger: the browser still counts the page-lifted one as down.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
-    touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }, { x: ring.x, y: ring.y + 45, id: 13 }] });
-  [ok, m] = await moves('down again', at, (d) => d.dx > 0.3, 5);
-  check(ok, `pressing the stick again walks on (${fmt(m)})`);
+    touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }, { x: ring.x, y: ring.y - 45, id: 13 }] });
+  [ok, m] = await moves('up', at, (d) => d.dx < -0.3, 5);
+  check(ok, `pressing the stick again walks on: up walks screen up (${fmt(m)})`);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }]);
