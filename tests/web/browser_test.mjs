@@ -310,12 +310,13 @@ steps.push(['7-drag', async () => {
   [ok, m] = await moves('right', at, (d) => d.dz > 0.3 && Math.abs(d.dx) < d.dz / 2, 5);
   check(ok, `a drag to the right walks the player to screen right (${fmt(m)})`);
   await page.screenshot({ path: join(out, '7-drag.png') });
-  // The second finger lands and moves up; the first turns the stick down.
+  // The second finger lands and moves up; the first turns the stick left, back over the ground just walked,
+  // so no wall can stop it however far a slow machine let it walk right.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...a, x: ring.x + 45 }, b] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 380 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, x: ring.x - 45 }, { ...b, y: 380 }] });
   at = await position('Player');
-  [ok, m] = await moves('down', at, (d) => d.dx > 0.3 && Math.abs(d.dz) < d.dx / 2, 5);
-  check(ok, `with a second finger elsewhere the stick's finger still steers: down walks screen down (${fmt(m)})`);
+  [ok, m] = await moves('left', at, (d) => d.dz < -0.3 && Math.abs(d.dx) < -d.dz / 2, 5);
+  check(ok, `with a second finger elsewhere the stick's finger still steers: left walks screen left (${fmt(m)})`);
   // Lifting the stick's finger (at once, while the player walks) stops the player; the other finger stays
   // down and moves. The browser's own input lifts only all fingers at once, so this one is a page event.
   await page.evaluate(([lift, stay]) => {
@@ -323,21 +324,21 @@ steps.push(['7-drag', async () => {
     const touch = (p) => new Touch({ identifier: p.id, target: c, clientX: p.x, clientY: p.y });
     c.dispatchEvent(new TouchEvent('touchend', { bubbles: true, cancelable: true, touches: [touch(stay)],
       targetTouches: [touch(stay)], changedTouches: [touch(lift)] }));
-  }, [{ ...a, y: ring.y + 45 }, { ...b, y: 380 }]);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }] });
+  }, [{ ...a, x: ring.x - 45 }, { ...b, y: 380 }]);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...a, x: ring.x - 45 }, { ...b, y: 390 }] });
   await page.waitForTimeout(200);
   [still, m] = await standsStill(500);
   const left = await touches();
   check(still && left === '12 120 500;',
     `lifting the stick's finger stops the player while the other stays down (${fmt(m)}, touches '${left}')`);
-  // A new push walks again: the stop was the lift. Up, back the way the player just came, so no wall can
+  // A new push walks again: the stop was the lift. Right, back the way the player just came, so no wall can
   // be what stops it.
   at = await position('Player');
   // A new finger: the browser still counts the page-lifted one as down.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart',
-    touchPoints: [{ ...a, y: ring.y + 45 }, { ...b, y: 390 }, { x: ring.x, y: ring.y - 45, id: 13 }] });
-  [ok, m] = await moves('up', at, (d) => d.dx < -0.3, 5);
-  check(ok, `pressing the stick again walks on: up walks screen up (${fmt(m)})`);
+    touchPoints: [{ ...a, x: ring.x - 45 }, { ...b, y: 390 }, { x: ring.x + 45, y: ring.y, id: 13 }] });
+  [ok, m] = await moves('right again', at, (d) => d.dz > 0.3, 5);
+  check(ok, `pressing the stick again walks on: right walks screen right (${fmt(m)})`);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }]);
