@@ -58,7 +58,6 @@ ENGINE_COMPONENT(AutoPlayer) { type.Field("thinkTime", &AutoPlayer::thinkTime); 
 
 namespace {
 constexpr int kPointer = 7;
-constexpr int kThumb = 8;          // the stick's thumb while the bot walks to a key
 constexpr float kKeyRunTime = 15;  // a key not reached by then is given up [s]
 constexpr float kKeyReplan = 1;    // [s]
 constexpr float kCornerReached = 0.8f;
@@ -206,7 +205,7 @@ void AutoPlayer::Report(const char* what, LevelController* level, bool force) {
 void AutoPlayer::OnDestroy() {
     Flush();
     if (pressed_) engine::Input::SimulatePointer(kPointer, pressAt_, false);
-    if (thumbDown_) engine::Input::SimulatePointer(kThumb, thumbAt_, false);
+    thumb_.Release();
     std::printf("autoplay: done matches=%d boss-won=%d award=%d level=%d gold=%d keys=%d gold+=%d keys+=%d\n", matches_,
                 bossWon_, awardPlayed_, level_, gold_, keys_, gold_ - lastGold_, keys_ - lastKeys_);
     std::fflush(stdout);
@@ -281,20 +280,8 @@ void AutoPlayer::EndKeyRun(bool got) {
 }
 
 void AutoPlayer::Thumb(const engine::Vector3& d) {
-    // As the player bot steers: the character maps right to +z and up to -x; down on the ring, then drag.
-    const engine::Vector2 stick(d.z, -d.x);
-    UIManager* ui = UIManager::Instance();
-    engine::RectTransform* ring = ui && ui->variableJoystick ? ui->variableJoystick->background.get() : nullptr;
-    if (!ring || stick.magnitude() < 0.01f) {
-        if (thumbDown_) engine::Input::SimulatePointer(kThumb, thumbAt_, false);
-        thumbDown_ = false;
-        return;
-    }
-    const engine::Rect r = ring->screenRect();
-    const engine::Vector2 at = thumbDown_ ? r.center() + stick * (r.width * 0.45f) : r.center();
-    engine::Input::SimulatePointer(kThumb, at, true);
-    thumbDown_ = true;
-    thumbAt_ = at;
+    // As the player bot steers: the character maps right to +z and up to -x.
+    if (!thumb_.Steer(engine::Vector2(d.z, -d.x))) thumb_.Release();
 }
 
 bool AutoPlayer::Tap(engine::Button* button) { return TapAt(button, 0.5f, 0.5f); }

@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/core/EventArg.h"
+#include "game/flow/StickThumb.h"
 
 namespace engine {
 class Button;
@@ -111,9 +112,9 @@ private:
     engine::Ref<engine::PathRequester> keyPath_;
     std::vector<engine::Vector3> keyCorners_;
     size_t keyNext_ = 0;
-    bool keyRun_ = false, keyTried_ = false, thumbDown_ = false;
+    bool keyRun_ = false, keyTried_ = false;
     float keyTime_ = 0, keyReplan_ = 0;
-    engine::Vector2 thumbAt_;
+    StickThumb thumb_{8};  // the stick's thumb while the bot walks to a key
 };
 
 }  // namespace Tamblewick

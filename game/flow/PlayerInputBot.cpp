@@ -12,12 +12,9 @@
 #include "engine/nav/PathRequester.h"
 #include "engine/nav/Pathfinder.h"
 #include "engine/physics/Physics.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/RectTransform.h"
 #include "game/characters/PlayerContrller.h"
 #include "game/core/EventUtil.h"
 #include "game/core/ItemEventStruct.h"
-#include "game/flow/UIManager.h"
 #include "game/match/LevelController.h"
 
 namespace Tamblewick {
@@ -39,7 +36,6 @@ constexpr float kTraceFresh = 4.0f;  // a trace older than this is not worth fol
 constexpr float kScreenAhead = 24.0f, kScreenBehind = 10.0f, kScreenHalfWidth = 9.0f;  // [Units: wu]
 constexpr float kThreat = 12.0f;  // a seeker this close in sight makes a hider move on [Units: wu]
 constexpr float kClose = 6.0f;    // a seeker this close makes it move on, wall or not [Units: wu]
-constexpr int kThumb = 9;         // pointer id of the on-screen stick's thumb
 
 // A seeker at `from` has a clear line to `to` along one of its two sight rays (at its feet and 2 units up).
 bool Seen(const engine::Vector3& from, const engine::Vector3& to) {
@@ -103,23 +99,8 @@ bool PlayerInputBot::SeenTrace(LevelController& level, const engine::Vector3& po
 void PlayerInputBot::Steer(const engine::Vector3& d) {
     // The character maps right to +z and up to -x.
     const engine::Vector2 stick(d.z, -d.x);
-    UIManager* ui = useScreenStick ? UIManager::Instance() : nullptr;
-    engine::RectTransform* ring = ui && ui->variableJoystick ? ui->variableJoystick->background.get() : nullptr;
-    if (!ring) {
-        engine::Input::SimulateGamepadStick(stick);
-        return;
-    }
-    const engine::Rect r = ring->screenRect();
-    if (stick.magnitude() < 0.01f) {
-        if (thumbDown_) engine::Input::SimulatePointer(kThumb, thumbAt_, false);
-        thumbDown_ = false;
-        return;
-    }
-    // Down on the ring's centre first; the drag towards the direction follows from the next step on.
-    const engine::Vector2 at = thumbDown_ ? r.center() + stick * (r.width * 0.45f) : r.center();
-    engine::Input::SimulatePointer(kThumb, at, true);
-    thumbDown_ = true;
-    thumbAt_ = at;
+    if (useScreenStick && thumb_.Steer(stick)) return;
+    engine::Input::SimulateGamepadStick(stick);
 }
 
 void PlayerInputBot::OnPath(const engine::Path& p) {

@@ -6,6 +6,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "game/core/EventArg.h"
+#include "game/flow/StickThumb.h"
 
 namespace engine {
 class PathRequester;
@@ -42,9 +43,8 @@ private:
     engine::Ref<engine::PathRequester> requester_;
     std::vector<engine::Vector3> corners_;
     size_t next_ = 0;
-    float replan_ = 0;  // time to the next plan [Units: s]
-    bool thumbDown_ = false;
-    engine::Vector2 thumbAt_;
+    float replan_ = 0;         // time to the next plan [Units: s]
+    StickThumb thumb_{9};      // pointer id of the on-screen stick's thumb
     engine::Vector3 trace_;    // where the latest trace on the screen was seen
     float traceAge_ = 1e9f;    // [Units: s] since it was seen
     engine::Vector3 lastPos_;  // the player's position at the last step, for the screen's frame
