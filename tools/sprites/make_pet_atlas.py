@@ -9,7 +9,7 @@ import json
 import math
 import os
 import sys
-from png import write_png
+from png import material_colour, write_png
 
 CELL = 128
 COLS = 4
@@ -21,14 +21,7 @@ EARS = {"cat": "pointed", "fox": "pointed", "dog": "floppy", "rabbit": "long", "
 
 def colour(asset_dir, key):
     path = os.path.join(asset_dir, key + ".mat.json")
-    try:
-        c = json.load(open(path, encoding="utf-8")).get("color", "#FFFFFF")
-    except (OSError, ValueError):
-        c = "#FFFFFF"
-    if isinstance(c, list):
-        return tuple(int(max(0, min(1, v)) * 255) for v in c[:3])
-    c = c.lstrip("#")
-    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
+    return material_colour(path)
 
 
 def face_distance(x, y, ears):

@@ -1,6 +1,19 @@
-"""RGBA PNG writing for the picture scripts (no imaging library needed)."""
+"""What the picture scripts share: RGBA PNG writing (no imaging library needed) and material colours."""
+import json
 import struct
 import zlib
+
+
+def material_colour(path):
+    """The (r, g, b) of a material file's "color" ("#RRGGBB" or [r, g, b] in 0..1); white when unreadable."""
+    try:
+        c = json.load(open(path, encoding="utf-8")).get("color", "#FFFFFF")
+    except (OSError, ValueError):
+        c = "#FFFFFF"
+    if isinstance(c, list):
+        return tuple(int(max(0, min(1, v)) * 255) for v in c[:3])
+    c = c.lstrip("#")
+    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
 
 
 def write_png(path, w, h, px):
