@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +21,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content/JsonText.h"
+#include "engine/content/TextFile.h"
 
 #include "tools/level-balance/BalanceTable.h"
 #include "tools/level-balance/MatchRecord.h"
@@ -122,37 +124,43 @@ struct Content {
     double awardTime = 0;  // [s]
 };
 
+// The document at `path`, or nothing after an error line naming the file and the problem.
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path) {
+    std::string text, error;
+    nlohmann::json doc;
+    if (!engine::ReadTextFile(path.string(), text, &error)) {
+        std::fprintf(stderr, "level-balance: %s\n", error.c_str());
+        return std::nullopt;
+    }
+    if (!engine::ParseJsonText(text, path.string(), doc)) return std::nullopt;
+    return doc;
+}
+
 std::optional<Content> ReadContent(const std::string& assetDir) {
     namespace fs = std::filesystem;
     // The values the game plays with: the data manager's template.
     const fs::path tunables = fs::path(assetDir) / "Tamblewick/Prefabs/Managers/DataManager.json";
     const fs::path records = fs::path(assetDir) / "Tamblewick/Config/level.json";
+    const std::optional<nlohmann::json> root = ReadJson(tunables), rj = ReadJson(records);
+    if (!root || !rj) return std::nullopt;
     Content c;
     try {
-        std::ifstream t(tunables), r(records);
-        if (!t) throw std::runtime_error("cannot be read");
-        const nlohmann::json root = nlohmann::json::parse(t);
         const nlohmann::json* found = nullptr;
-        for (const auto& comp : root.at("components"))
+        for (const auto& comp : root->at("components"))
             if (comp.value("type", "") == "DataManager") found = &comp;
         if (!found) throw std::runtime_error("has no DataManager component");
-        const nlohmann::json& tj = *found;
-        c.levelTime = tj.at("LevelTime").get<double>();
-        c.awardTime = tj.at("AwardLevelTime").get<double>();
-        c.bossEvery = tj.at("BossLevel").get<int>();
-        try {
-            if (!r) throw std::runtime_error("cannot be read");
-            const nlohmann::json rj = nlohmann::json::parse(r);
-            if (!rj.is_array() || rj.empty()) throw std::runtime_error("holds no level records");
-            c.levels = static_cast<int>(rj.size());
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "level-balance: %s: %s\n", records.string().c_str(), e.what());
-            return std::nullopt;
-        }
+        c.levelTime = found->at("LevelTime").get<double>();
+        c.awardTime = found->at("AwardLevelTime").get<double>();
+        c.bossEvery = found->at("BossLevel").get<int>();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "level-balance: %s: %s\n", tunables.string().c_str(), e.what());
         return std::nullopt;
     }
+    if (!rj->is_array() || rj->empty()) {
+        std::fprintf(stderr, "level-balance: %s: holds no level records\n", records.string().c_str());
+        return std::nullopt;
+    }
+    c.levels = static_cast<int>(rj->size());
     return c;
 }
 
@@ -160,8 +168,8 @@ std::optional<Content> ReadContent(const std::string& assetDir) {
 // award level the first award match. The run is stopped as soon as that line came.
 void Play(const std::string& game, const Options& o, Job& job) {
     namespace fs = std::filesystem;
-    char dirTemplate[] = "/tmp/level-balance.XXXXXX";
-    if (!mkdtemp(dirTemplate)) {
+    std::string dirTemplate = (fs::temp_directory_path() / "level-balance.XXXXXX").string();
+    if (!mkdtemp(dirTemplate.data())) {
         job.missing = "no folder for the profile";
         return;
     }
